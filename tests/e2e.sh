@@ -1,0 +1,490 @@
+#!/usr/bin/env bash
+# End-to-end cases for the built tool. Each case runs it in a scratch folder
+# of its own and compares all it leaves: standard output, standard error
+# (always empty), the exit status, and every file and link in the folder.
+#
+#   e2e.sh TOOL CASE   runs one case: exit 0 passed, 1 failed, 77 skipped
+#   e2e.sh --list      names the cases, one a line
+#
+# DBPIX_RUNNER, when set, goes before TOOL (wine, for a Windows build), and
+# DBPIX_HOST=windows skips the cases that only a POSIX host can set up.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+usage='Needs parameters Input file (without .bmp), output file (without .txt)'
+
+# bin HEX...: the bytes given in hex.
+bin() {
+	local h
+	for h in "$@"; do printf "\\x$h"; done
+}
+
+# le16 N, le32 N: N as little-endian hex bytes.
+le16() { printf '%02x %02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
+le32() { printf '%s %s' "$(le16 $(($1 & 65535)))" "$(le16 $(($1 >> 16 & 65535)))"; }
+
+# header W OFF: the 54-byte header of an 8-bit picture W wide and 10 high
+# whose pixels start at OFF.
+header() {
+	printf BM
+	bin $(le32 0) 00 00 00 00 $(le32 "$2") $(le32 40) $(le32 "$1") $(le32 10) 01 00 08 00
+	head -c 24 /dev/zero
+}
+
+# labels: the listing of a picture with no columns.
+labels() {
+	local y
+	for y in 9 8 7 6 5 4 3 2 1 0; do printf '\r\nTEXT%d:' $y; done
+}
+
+# rows W DIGITS: the listing of ten rows of W columns, given their digits in
+# the order they are read.
+rows() {
+	local y x k=0
+	for y in 9 8 7 6 5 4 3 2 1 0; do
+		printf '\r\nTEXT%d:' $y
+		for ((x = 0; x < $1; x++, k++)); do
+			((x % 8 == 0)) && printf '\r\n    DB %%'
+			printf %s "${2:k:1}"
+		done
+	done
+}
+
+# digits: the digit of each byte on standard input.
+digits() { od -An -v -tu1 | tr -s ' ' '\n' | awk 'NF { printf($1 == 0 ? "0" : "1") }'; }
+
+# clear W: the listing of ten rows of W clear pixels, W a multiple of 8 less 1.
+clear() {
+	local y x
+	for y in 9 8 7 6 5 4 3 2 1 0; do
+		printf '\r\nTEXT%d:' $y
+		for ((x = 0; x < $1 / 8; x++)); do printf '\r\n    DB %%00000000'; done
+		printf '\r\n    DB %%0000000'
+	done
+}
+
+# ones N: N digits 1.
+ones() { head -c "$1" /dev/zero | tr '\0' 1; }
+
+# put NAME: a file in the scratch folder, its bytes from standard input.
+put() { cat >"$scratch/$1"; }
+
+# posixonly WHY: skips the case on a Windows host.
+posixonly() {
+	if [ "${DBPIX_HOST:-}" = windows ]; then
+		echo "skipped on Windows: $1"
+		exit 77
+	fi
+}
+
+# manifest: every entry of the scratch folder with what it holds.
+manifest() {
+	(cd "$scratch" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r f; do
+		if [ -L "$f" ]; then
+			echo "$f -> $(readlink "$f")"
+		elif [ -f "$f" ]; then
+			echo "$f $(cksum <"$f")"
+		else
+			echo "$f dir"
+		fi
+	done)
+}
+
+# run ARG...: runs the tool once in the scratch folder.
+run() {
+	before=$(manifest)
+	(cd "$scratch" && ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
+	status=$?
+}
+
+# want NAME [CMD ARG...]: the file the run must leave, holding what CMD
+# prints, or nothing.
+want() {
+	wanted+=("./$1")
+	shift
+	"${@:-true}" >"$work/want.${#wanted[@]}"
+}
+
+# gone NAME: a file the run must not leave.
+gone() { wanted+=("./$1"); }
+
+failed=0
+fail() {
+	echo "FAIL: $*"
+	failed=1
+}
+
+# expect STATUS LINE...: the exit status and the lines on standard output,
+# then the files: each named by want or gone as told, all others as before.
+expect() {
+	local st=$1 i f
+	shift
+	[ "$status" = "$st" ] || fail "exit status $status, want $st"
+	if [ $# -gt 0 ]; then printf '%s\n' "$@"; fi >"$work/wantout"
+	cmp -s "$work/stdout" "$work/wantout" || fail "standard output:" "$(diff "$work/wantout" "$work/stdout")"
+	[ -s "$work/stderr" ] && fail "standard error: $(cat "$work/stderr")"
+	for i in "${!wanted[@]}"; do
+		f=$scratch/${wanted[i]}
+		if [ -f "$work/want.$((i + 1))" ]; then
+			if [ ! -f "$f" ] || [ -L "$f" ]; then
+				fail "${wanted[i]} missing"
+			elif ! cmp -s "$f" "$work/want.$((i + 1))"; then
+				fail "${wanted[i]} differs: $(cmp "$f" "$work/want.$((i + 1))" 2>&1)"
+			fi
+		elif [ -e "$f" ]; then
+			fail "${wanted[i]} left behind"
+		fi
+	done
+	local after
+	after=$(manifest)
+	for f in "${wanted[@]}"; do
+		before=$(grep -v -F "$f " <<<"$before" || true)
+		after=$(grep -v -F "$f " <<<"$after" || true)
+	done
+	[ "$before" = "$after" ] || fail "other files changed:" "$(diff <(echo "$before") <(echo "$after"))"
+}
+
+# The cases. Names start with t_; each sets up the folder, runs the tool and
+# says what it wants.
+
+t_usage_none() {
+	run
+	expect 0 "$usage"
+}
+
+t_usage_one() {
+	header 16 54 | put pic.bmp
+	run pic
+	expect 0 "$usage"
+}
+
+t_usage_three() {
+	header 16 54 | put pic.bmp
+	run pic out more
+	gone out.txt
+	expect 0 "$usage"
+}
+
+t_usage_help() {
+	run --help
+	expect 0 "$usage"
+}
+
+t_dash_is_a_name() {
+	{
+		header 8 54
+		bin 01 00 00 01 ff 00 00 80
+	} | put -x.bmp
+	run -x y
+	want y.txt rows 8 10011001$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+
+t_missing_input() {
+	printf 'keep me' | put out.txt
+	run pic out
+	expect 255 "File not found"
+}
+
+t_missing_input_no_output() {
+	run pic out
+	gone out.txt
+	expect 255 "File not found"
+}
+
+t_input_is_folder() {
+	mkdir "$scratch/pic.bmp"
+	run pic out
+	gone out.txt
+	expect 255 "File not found"
+}
+
+t_output_in_missing_folder() {
+	header 16 54 | put pic.bmp
+	run pic nodir/out
+	expect 255 "Write protected!"
+}
+
+t_output_is_folder() {
+	header 16 54 | put pic.bmp
+	mkdir "$scratch/out.txt"
+	run pic out
+	expect 255 "Write protected!"
+}
+
+t_not_bitmap_second_byte() {
+	printf 'BX' | put pic.bmp
+	printf 'old listing' | put out.txt
+	run pic out
+	want out.txt
+	expect 254 "Not a bitmap"
+}
+
+t_not_bitmap_first_byte() {
+	printf 'XM' | put pic.bmp
+	run pic out
+	want out.txt
+	expect 254 "Not a bitmap"
+}
+
+t_not_bitmap_lowercase() {
+	header 16 54 | tr B b | put pic.bmp
+	run pic out
+	want out.txt
+	expect 254 "Not a bitmap"
+}
+
+t_empty_input() {
+	put pic.bmp </dev/null
+	run pic out
+	want out.txt
+	expect 254 "Not a bitmap"
+}
+
+t_one_byte_input() {
+	printf B | put pic.bmp
+	run pic out
+	want out.txt
+	expect 254 "Not a bitmap"
+}
+
+t_input_is_dev_zero() {
+	posixonly "a link to a device"
+	ln -s /dev/zero "$scratch/pic.bmp"
+	run pic out
+	want out.txt
+	expect 254 "Not a bitmap"
+}
+
+# Bytes past the end read as -1: a missing high byte gives FF00 hex, a
+# missing low byte FFFF.
+t_only_signature() {
+	printf BM | put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is -1 bytes"
+}
+
+t_header_ends_in_offset() {
+	{ printf BM; bin 00 00 00 00 00 00 00 00 36; } | put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is -202 bytes"
+}
+
+t_header_ends_before_width() {
+	header 16 1078 | head -c 12 | put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
+}
+
+t_header_ends_in_width() {
+	header 16 1078 | head -c 19 | put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is -240 pixels wide" "Offset is 1078 bytes"
+}
+
+t_width_zero() {
+	header 0 54 | put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
+t_width_32768() {
+	header 32768 54 | put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is -32768 pixels wide" "Offset is 54 bytes"
+}
+
+t_width_65535() {
+	header 65535 54 | put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 54 bytes"
+}
+
+# Only the low 16 bits of the 32-bit fields count.
+t_width_high_bits_ignored() {
+	{
+		header 65544 54
+		bin 00 00 00 00 00 00 00 00 ff 01 02 03 04 05 06 07
+	} | put pic.bmp
+	run pic out
+	want out.txt rows 8 00000000$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+
+# The example rows: the input ends after twelve pixels, so all the rest are 1.
+t_example_ends_early() {
+	{
+		header 12 54
+		bin 00 05 05 00 ff 00 00 00 01 01 00 01
+	} | put pic.bmp
+	run pic out
+	want out.txt rows 12 011010001101$(ones 108)
+	expect 0 "Image is 12 pixels wide" "Offset is 54 bytes"
+}
+
+# CR, LF and the DOS end-of-file byte are pixels like any other.
+t_binary_read() {
+	{
+		header 4 54
+		bin 0d 0a 1a 00 00 0d 0a 00 1a 1a 1a 1a ff 00 ff 00 00 00 00 00
+		bin 0a 0d 0a 0d 00 00 00 00 01 02 03 04 00 0a 00 0d 1a 00 00 1a
+	} | put pic.bmp
+	run pic out
+	want out.txt rows 4 1110011011111010000011110000111101011001
+	expect 0 "Image is 4 pixels wide" "Offset is 54 bytes"
+}
+
+t_offset_past_end() {
+	header 9 5000 | put pic.bmp
+	run pic out
+	want out.txt rows 9 "$(ones 90)"
+	expect 0 "Image is 9 pixels wide" "Offset is 5000 bytes"
+}
+
+# Offset 0: the header itself is read as pixels.
+t_offset_zero() {
+	header 8 0 | put pic.bmp
+	run pic out
+	want out.txt rows 8 "$(header 8 0 | digits)$(ones 26)"
+	expect 0 "Image is 8 pixels wide" "Offset is 0 bytes"
+}
+
+# An offset field of 32768 or more prints negative but is sought as stored.
+t_offset_negative() {
+	{
+		header 8 40000
+		head -c $((40000 - 54)) /dev/zero
+		bin 01 00 00 00 00 00 00 80
+		head -c 72 /dev/zero
+	} | put pic.bmp
+	run pic out
+	want out.txt rows 8 10000001$(head -c 72 /dev/zero | tr '\0' 0)
+	expect 0 "Image is 8 pixels wide" "Offset is -25536 bytes"
+}
+
+t_output_emptied_and_rewritten() {
+	header 0 54 | put pic.bmp
+	ones 5000 | put out.txt
+	run pic out
+	want out.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
+t_same_name_in_and_out() {
+	header 0 54 | put pic.bmp
+	run pic pic
+	want pic.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
+t_names_seven_chars() {
+	header 0 54 | put abcdefg.bmp
+	run abcdefg outname
+	want outname.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
+t_names_long() {
+	posixonly "names past the Windows path limit"
+	local a b
+	a=$(printf 'a%.0s' {1..200})
+	b=$(printf 'b%.0s' {1..200})
+	header 0 54 | put "$a.bmp"
+	run "$a" "$b"
+	want "$b.txt" labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
+t_input_name_too_long() {
+	run "$(printf 'a%.0s' {1..4000})" out
+	gone out.txt
+	expect 255 "File not found"
+}
+
+t_output_name_too_long() {
+	header 0 54 | put pic.bmp
+	run pic "$(printf 'b%.0s' {1..4000})"
+	expect 255 "Write protected!"
+}
+
+t_names_empty() {
+	header 0 54 | put .bmp
+	run "" ""
+	want .txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
+t_names_unchanged() {
+	header 0 54 | put "My Pic.bmp.bmp"
+	header 8 54 | put "My Pic.bmp"
+	run "My Pic.bmp" "Out.TXT"
+	want "Out.TXT.txt" labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
+t_full_disk_at_close() {
+	posixonly "a link to /dev/full"
+	header 0 54 | put pic.bmp
+	ln -s /dev/full "$scratch/out.txt"
+	run pic out
+	expect 255 "Image is 0 pixels wide" "Offset is 54 bytes" "Write error"
+}
+
+t_full_disk_part_way() {
+	posixonly "a link to /dev/full"
+	header 32767 54 | put pic.bmp
+	ln -s /dev/full "$scratch/out.txt"
+	run pic out
+	expect 255 "Image is 32767 pixels wide" "Offset is 54 bytes" "Write error"
+}
+
+t_largest() {
+	{
+		header 32767 54
+		head -c 327670 /dev/zero
+	} | put pic.bmp
+	run pic out
+	want out.txt clear 32767
+	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
+}
+
+# Pictures written by real image tools (fixtures/make.sh).
+# fixture FILE WIDTH OFFSET: converts FILE with its listing in fixtures/.
+fixture() {
+	local name
+	name=$(basename "$1" .bmp)
+	cp "$1" "$scratch/"
+	run "$name" out
+	want out.txt cat "$here/fixtures/$name.txt"
+	expect 0 "Image is $2 pixels wide" "Offset is $3 bytes"
+}
+
+t_netpbm_example() { fixture "$here/../examples/glyph.bmp" 16 1078; }
+t_netpbm_os2_header() { fixture "$here/fixtures/glyph-os2.bmp" 16 794; }
+t_netpbm_padded_rows() { fixture "$here/fixtures/glyph13.bmp" 13 1078; }
+t_imagemagick_padded_rows() { fixture "$here/fixtures/plasma13.bmp" 13 1078; }
+t_netpbm_width12() { fixture "$here/fixtures/glyph12.bmp" 12 1078; }
+
+if [ "${1:-}" = --list ]; then
+	declare -F | sed -n 's/^declare -f t_//p'
+	exit 0
+fi
+if [ $# -ne 2 ] || ! declare -F "t_$2" >/dev/null; then
+	echo "usage: e2e.sh TOOL CASE | e2e.sh --list" >&2
+	exit 2
+fi
+tool=$1
+case $tool in /*) ;; *) tool=$PWD/$tool ;; esac
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+scratch=$work/scratch
+mkdir "$scratch"
+wanted=()
+"t_$2"
+exit $failed

@@ -1,0 +1,152 @@
+// The writer on in-memory streams: exact bytes, how much it reads, and how
+// it reports a failed write.
+#include "listing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+struct result {
+	std::string text;
+	long readto; // input position after the call
+	bool ok;
+};
+
+// Runs the writer on pixels for width xsize and collects what it wrote.
+result convert(const bytes &pixels, std::int16_t xsize)
+{
+	bytes data = pixels;
+	data.push_back(0); // fmemopen wants a non-empty buffer
+	std::FILE *in = fmemopen(data.data(), pixels.size(), "rb");
+	char *buf = nullptr;
+	std::size_t len = 0;
+	std::FILE *out = open_memstream(&buf, &len);
+	bool ok = listing(in, out, xsize);
+	long readto = std::ftell(in);
+	std::fclose(out);
+	std::fclose(in);
+	std::string text(buf, len);
+	std::free(buf);
+	return {text, readto, ok};
+}
+
+const std::string labels = "\r\nTEXT9:\r\nTEXT8:\r\nTEXT7:\r\nTEXT6:\r\nTEXT5:"
+			   "\r\nTEXT4:\r\nTEXT3:\r\nTEXT2:\r\nTEXT1:\r\nTEXT0:";
+
+// The listing built the plain way, one pixel at a time, as an oracle for the
+// writer's chunked loop.
+std::string plain(const bytes &pixels, int xsize)
+{
+	std::string s;
+	std::size_t k = 0;
+	for (int y = 0; y < 10; y++) {
+		s += "\r\nTEXT" + std::to_string(9 - y) + ":";
+		for (int x = 0; x < xsize; x++, k++) {
+			if (x % 8 == 0)
+				s += "\r\n    DB %";
+			s += k < pixels.size() && pixels[k] == 0 ? '0' : '1';
+		}
+	}
+	return s;
+}
+
+struct exact {
+	const char *name;
+	std::int16_t xsize;
+	bytes pixels;
+	std::string want;
+};
+
+void PrintTo(const exact &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class Exact : public testing::TestWithParam<exact> {};
+
+TEST_P(Exact, Bytes)
+{
+	const exact &c = GetParam();
+	result r = convert(c.pixels, c.xsize);
+	EXPECT_TRUE(r.ok);
+	EXPECT_EQ(r.text, c.want);
+}
+
+const bytes example = {0x00, 0x05, 0x05, 0x00, 0xff, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01};
+const std::string ones12 = "\r\n    DB %11111111\r\n    DB %1111";
+
+INSTANTIATE_TEST_SUITE_P(
+    Listing, Exact,
+    testing::Values(
+	exact{"width0", 0, {1, 2, 3}, labels},
+	exact{"negative", -1, {1, 2, 3}, labels},
+	exact{"mostnegative", -32768, {1, 2, 3}, labels},
+	// 0D and 1A are plain bytes: no line-end or end-of-file meaning
+	exact{"width1", 1, {0x00, 0x01, 0x0d, 0x1a, 0x00, 0xff, 0x00, 0x80, 0x00, 0x7f},
+	      "\r\nTEXT9:\r\n    DB %0\r\nTEXT8:\r\n    DB %1\r\nTEXT7:\r\n    DB %1"
+	      "\r\nTEXT6:\r\n    DB %1\r\nTEXT5:\r\n    DB %0\r\nTEXT4:\r\n    DB %1"
+	      "\r\nTEXT3:\r\n    DB %0\r\nTEXT2:\r\n    DB %1\r\nTEXT1:\r\n    DB %0"
+	      "\r\nTEXT0:\r\n    DB %1"},
+	exact{"width9", 9, bytes(90, 0),
+	      [] {
+		      std::string s;
+		      for (char d = '9'; d >= '0'; d--)
+			      s += std::string("\r\nTEXT") + d + ":\r\n    DB %00000000\r\n    DB %0";
+		      return s;
+	      }()},
+	// the input ends after the first row: every later pixel is set
+	exact{"example", 12, example,
+	      "\r\nTEXT9:\r\n    DB %01101000\r\n    DB %1101\r\nTEXT8:" + ones12 + "\r\nTEXT7:" + ones12 +
+		  "\r\nTEXT6:" + ones12 + "\r\nTEXT5:" + ones12 + "\r\nTEXT4:" + ones12 + "\r\nTEXT3:" +
+		  ones12 + "\r\nTEXT2:" + ones12 + "\r\nTEXT1:" + ones12 + "\r\nTEXT0:" + ones12},
+	exact{"empty", 8, {}, plain({}, 8)}),
+    [](const auto &p) { return p.param.name; });
+
+// Widths about the writer's read size and up to the largest one, on bytes
+// with zeros, ones and high values mixed; the input ends inside the last row.
+TEST(Listing, MatchesPlainLoop)
+{
+	for (int xsize : {7, 8, 16, 4095, 4096, 4097, 4100, 8200, 32767}) {
+		bytes pixels(static_cast<std::size_t>(xsize) * 10 - 3);
+		unsigned seed = 1;
+		for (auto &p : pixels) {
+			seed = seed * 1103515245 + 12345;
+			p = (seed >> 16) % 3 == 0 ? 0 : static_cast<unsigned char>(seed >> 8);
+		}
+		result r = convert(pixels, static_cast<std::int16_t>(xsize));
+		EXPECT_TRUE(r.ok);
+		EXPECT_EQ(r.text, plain(pixels, xsize)) << "width " << xsize;
+	}
+}
+
+TEST(Listing, ReadsTenRowsAndNoMore)
+{
+	bytes pixels(400, 1);
+	EXPECT_EQ(convert(pixels, 12).readto, 120);
+	EXPECT_EQ(convert(pixels, 0).readto, 0);
+	EXPECT_EQ(convert(pixels, -5).readto, 0);
+}
+
+TEST(Listing, FailedWriteIsReported)
+{
+	bytes pixels(160, 1);
+	bytes data = pixels;
+	for (int xsize : {0, 16, 32767}) {
+		std::FILE *in = fmemopen(data.data(), data.size(), "rb");
+		std::FILE *out = std::fopen("/dev/full", "wb");
+		ASSERT_NE(out, nullptr);
+		std::setvbuf(out, nullptr, _IONBF, 0);
+		EXPECT_FALSE(listing(in, out, static_cast<std::int16_t>(xsize))) << "width " << xsize;
+		std::fclose(out);
+		std::fclose(in);
+	}
+}
+
+} // namespace
