@@ -10,6 +10,8 @@
 
 namespace {
 
+const char usage[] = "Needs parameters Input file (without .bmp), output file (without .txt)\n";
+
 struct closer {
 	void operator()(std::FILE *f) const { std::fclose(f); }
 };
@@ -42,7 +44,7 @@ bool isdir(std::FILE *f)
 int run(int argc, char *argv[])
 {
 	if (argc != 3)
-		return fail("Needs parameters Input file (without .bmp), output file (without .txt)\n", 0);
+		return fail(usage, 0);
 	std::string fnamein = std::string(argv[1]) + ".bmp";
 	std::string fnameout = std::string(argv[2]) + ".txt";
 

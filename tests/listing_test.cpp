@@ -79,35 +79,41 @@ TEST_P(Exact, Bytes)
 	EXPECT_EQ(r.text, c.want);
 }
 
-const bytes example = {0x00, 0x05, 0x05, 0x00, 0xff, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01};
-const std::string ones12 = "\r\n    DB %11111111\r\n    DB %1111";
+// Ten labelled rows of the DB lines lines; the first row has first instead
+// when it is given.
+std::string tenrows(const std::string &lines, const std::string &first = "")
+{
+	std::string s;
+	for (char d = '9'; d >= '0'; d--)
+		s += std::string("\r\nTEXT") + d + ":" +
+		     (d == '9' && !first.empty() ? first : lines);
+	return s;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Listing, Exact,
-    testing::Values(
-	exact{"width0", 0, {1, 2, 3}, labels},
-	exact{"negative", -1, {1, 2, 3}, labels},
-	exact{"mostnegative", -32768, {1, 2, 3}, labels},
-	// 0D and 1A are plain bytes: no line-end or end-of-file meaning
-	exact{"width1", 1, {0x00, 0x01, 0x0d, 0x1a, 0x00, 0xff, 0x00, 0x80, 0x00, 0x7f},
-	      "\r\nTEXT9:\r\n    DB %0\r\nTEXT8:\r\n    DB %1\r\nTEXT7:\r\n    DB %1"
-	      "\r\nTEXT6:\r\n    DB %1\r\nTEXT5:\r\n    DB %0\r\nTEXT4:\r\n    DB %1"
-	      "\r\nTEXT3:\r\n    DB %0\r\nTEXT2:\r\n    DB %1\r\nTEXT1:\r\n    DB %0"
-	      "\r\nTEXT0:\r\n    DB %1"},
-	exact{"width9", 9, bytes(90, 0),
-	      [] {
-		      std::string s;
-		      for (char d = '9'; d >= '0'; d--)
-			      s += std::string("\r\nTEXT") + d + ":\r\n    DB %00000000\r\n    DB %0";
-		      return s;
-	      }()},
+const exact cases[] = {
+	{"width0", 0, {1, 2, 3}, labels},
+	{"negative", -1, {1, 2, 3}, labels},
+	{"mostnegative", -32768, {1, 2, 3}, labels},
+	// 0D and 1A are plain bytes, with no line-end or end-of-file meaning
+	{"width1",
+	 1,
+	 {0x00, 0x01, 0x0d, 0x1a, 0x00, 0xff, 0x00, 0x80, 0x00, 0x7f},
+	 "\r\nTEXT9:\r\n    DB %0\r\nTEXT8:\r\n    DB %1\r\nTEXT7:\r\n    DB %1"
+	 "\r\nTEXT6:\r\n    DB %1\r\nTEXT5:\r\n    DB %0\r\nTEXT4:\r\n    DB %1"
+	 "\r\nTEXT3:\r\n    DB %0\r\nTEXT2:\r\n    DB %1\r\nTEXT1:\r\n    DB %0"
+	 "\r\nTEXT0:\r\n    DB %1"},
+	{"width8", 8, bytes(80, 0x80), tenrows("\r\n    DB %11111111")},
+	{"width9", 9, bytes(90, 0), tenrows("\r\n    DB %00000000\r\n    DB %0")},
 	// the input ends after the first row: every later pixel is set
-	exact{"example", 12, example,
-	      "\r\nTEXT9:\r\n    DB %01101000\r\n    DB %1101\r\nTEXT8:" + ones12 + "\r\nTEXT7:" + ones12 +
-		  "\r\nTEXT6:" + ones12 + "\r\nTEXT5:" + ones12 + "\r\nTEXT4:" + ones12 + "\r\nTEXT3:" +
-		  ones12 + "\r\nTEXT2:" + ones12 + "\r\nTEXT1:" + ones12 + "\r\nTEXT0:" + ones12},
-	exact{"empty", 8, {}, plain({}, 8)}),
-    [](const auto &p) { return p.param.name; });
+	{"example",
+	 12,
+	 {0x00, 0x05, 0x05, 0x00, 0xff, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01},
+	 tenrows("\r\n    DB %11111111\r\n    DB %1111", "\r\n    DB %01101000\r\n    DB %1101")},
+	{"empty", 8, {}, tenrows("\r\n    DB %11111111")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Listing, Exact, testing::ValuesIn(cases),
+			 [](const auto &p) { return p.param.name; });
 
 // Widths about the writer's read size and up to the largest one, on bytes
 // with zeros, ones and high values mixed; the input ends inside the last row.
@@ -143,7 +149,8 @@ TEST(Listing, FailedWriteIsReported)
 		std::FILE *out = std::fopen("/dev/full", "wb");
 		ASSERT_NE(out, nullptr);
 		std::setvbuf(out, nullptr, _IONBF, 0);
-		EXPECT_FALSE(listing(in, out, static_cast<std::int16_t>(xsize))) << "width " << xsize;
+		EXPECT_FALSE(listing(in, out, static_cast<std::int16_t>(xsize)))
+			<< "width " << xsize;
 		std::fclose(out);
 		std::fclose(in);
 	}
