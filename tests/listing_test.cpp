@@ -132,6 +132,15 @@ TEST(Listing, MatchesPlainLoop)
 	}
 }
 
+// Each row holds every byte value once, the zero at a different column.
+TEST(Listing, EveryByteValue)
+{
+	bytes pixels(2560);
+	for (std::size_t k = 0; k < pixels.size(); k++)
+		pixels[k] = static_cast<unsigned char>(k * 9 + k / 256);
+	EXPECT_EQ(convert(pixels, 256).text, plain(pixels, 256));
+}
+
 TEST(Listing, ReadsTenRowsAndNoMore)
 {
 	bytes pixels(400, 1);
