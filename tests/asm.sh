@@ -41,7 +41,7 @@ failed=0
 for pic in "$@"; do
 	name=$(basename "$pic" .bmp)
 	cp "$pic" "$work/"
-	(cd "$work" && "$tool" "$name" "$name" >/dev/null) || { echo "FAIL: $name: tool failed"; failed=1; continue; }
+	(cd "$work" && ${DBPIX_RUNNER:-} "$tool" "$name" "$name" >/dev/null) || { echo "FAIL: $name: tool failed"; failed=1; continue; }
 	if ! (cd "$work" && pasmo --bin "$name.txt" "$name.bin" >pasmo.out 2>&1); then
 		echo "FAIL: $name: pasmo: $(cat "$work/pasmo.out")"
 		failed=1

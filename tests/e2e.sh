@@ -3,11 +3,11 @@
 # of its own and compares all it leaves: standard output, standard error
 # (always empty), the exit status, and every file and link in the folder.
 #
-#   e2e.sh TOOL CASE   runs one case: exit 0 passed, 1 failed, 77 skipped
+#   e2e.sh TOOL CASE   runs one case: exit 0 passed, 1 failed
 #   e2e.sh --list      names the cases, one a line
 #
-# DBPIX_RUNNER, when set, goes before TOOL (wine, for a Windows build), and
-# DBPIX_HOST=windows skips the cases that only a POSIX host can set up.
+# DBPIX_RUNNER, when set, goes before TOOL: wine, for a Windows build, which
+# then sees the same folder, links and devices.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
@@ -67,14 +67,6 @@ ones() { head -c "$1" /dev/zero | tr '\0' 1; }
 
 # put NAME: a file in the scratch folder, its bytes from standard input.
 put() { cat >"$scratch/$1"; }
-
-# posixonly WHY: skips the case on a Windows host.
-posixonly() {
-	if [ "${DBPIX_HOST:-}" = windows ]; then
-		echo "skipped on Windows: $1"
-		exit 77
-	fi
-}
 
 # manifest: every entry of the scratch folder with what it holds.
 manifest() {
@@ -248,7 +240,6 @@ t_one_byte_input() {
 }
 
 t_input_is_dev_zero() {
-	posixonly "a link to a device"
 	ln -s /dev/zero "$scratch/pic.bmp"
 	run pic out
 	want out.txt
@@ -391,7 +382,6 @@ t_names_seven_chars() {
 }
 
 t_names_long() {
-	posixonly "names past the Windows path limit"
 	local a b
 	a=$(printf 'a%.0s' {1..200})
 	b=$(printf 'b%.0s' {1..200})
@@ -429,7 +419,6 @@ t_names_unchanged() {
 }
 
 t_full_disk_at_close() {
-	posixonly "a link to /dev/full"
 	header 0 54 | put pic.bmp
 	ln -s /dev/full "$scratch/out.txt"
 	run pic out
@@ -437,7 +426,6 @@ t_full_disk_at_close() {
 }
 
 t_full_disk_part_way() {
-	posixonly "a link to /dev/full"
 	header 32767 54 | put pic.bmp
 	ln -s /dev/full "$scratch/out.txt"
 	run pic out
