@@ -203,99 +203,52 @@ t_output_is_folder() {
 	expect 255 "Write protected!"
 }
 
-t_not_bitmap_second_byte() {
-	printf 'BX' | put pic.bmp
+# notbitmap: converts the input on standard input, which must be refused
+# and leave an empty listing.
+notbitmap() {
+	put pic.bmp
+	run pic out
+	want out.txt
+	expect 254 "Not a bitmap"
+}
+
+t_not_bitmap_second_byte() { notbitmap < <(printf BX); }
+t_not_bitmap_first_byte() { notbitmap < <(printf XM); }
+t_not_bitmap_lowercase() { notbitmap < <(header 16 54 | tr B b); }
+t_empty_input() { notbitmap </dev/null; }
+t_one_byte_input() { notbitmap < <(printf B); }
+t_input_all_zeros() { notbitmap < <(head -c 100 /dev/zero); }
+
+t_not_bitmap_empties_output() {
 	printf 'old listing' | put out.txt
-	run pic out
-	want out.txt
-	expect 254 "Not a bitmap"
+	notbitmap < <(printf BX)
 }
 
-t_not_bitmap_first_byte() {
-	printf 'XM' | put pic.bmp
-	run pic out
-	want out.txt
-	expect 254 "Not a bitmap"
-}
-
-t_not_bitmap_lowercase() {
-	header 16 54 | tr B b | put pic.bmp
-	run pic out
-	want out.txt
-	expect 254 "Not a bitmap"
-}
-
-t_empty_input() {
-	put pic.bmp </dev/null
-	run pic out
-	want out.txt
-	expect 254 "Not a bitmap"
-}
-
-t_one_byte_input() {
-	printf B | put pic.bmp
-	run pic out
-	want out.txt
-	expect 254 "Not a bitmap"
-}
-
-t_input_is_dev_zero() {
+t_input_is_link_to_dev_zero() {
 	ln -s /dev/zero "$scratch/pic.bmp"
 	run pic out
 	want out.txt
 	expect 254 "Not a bitmap"
 }
 
+# nocolumns WIDTH OFFSET: converts the input on standard input, which must
+# report WIDTH and OFFSET and give the ten labels alone.
+nocolumns() {
+	put pic.bmp
+	run pic out
+	want out.txt labels
+	expect 0 "Image is $1 pixels wide" "Offset is $2 bytes"
+}
+
 # Bytes past the end read as -1: a missing high byte gives FF00 hex, a
 # missing low byte FFFF.
-t_only_signature() {
-	printf BM | put pic.bmp
-	run pic out
-	want out.txt labels
-	expect 0 "Image is -1 pixels wide" "Offset is -1 bytes"
-}
-
-t_header_ends_in_offset() {
-	{ printf BM; bin 00 00 00 00 00 00 00 00 36; } | put pic.bmp
-	run pic out
-	want out.txt labels
-	expect 0 "Image is -1 pixels wide" "Offset is -202 bytes"
-}
-
-t_header_ends_before_width() {
-	header 16 1078 | head -c 12 | put pic.bmp
-	run pic out
-	want out.txt labels
-	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
-}
-
-t_header_ends_in_width() {
-	header 16 1078 | head -c 19 | put pic.bmp
-	run pic out
-	want out.txt labels
-	expect 0 "Image is -240 pixels wide" "Offset is 1078 bytes"
-}
-
-t_width_zero() {
-	header 0 54 | put pic.bmp
-	run pic out
-	want out.txt labels
-	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
-}
-
-t_width_32768() {
-	header 32768 54 | put pic.bmp
-	run pic out
-	want out.txt labels
-	expect 0 "Image is -32768 pixels wide" "Offset is 54 bytes"
-}
-
-t_width_65535() {
-	header 65535 54 | put pic.bmp
-	run pic out
-	want out.txt labels
-	expect 0 "Image is -1 pixels wide" "Offset is 54 bytes"
-}
+t_only_signature() { nocolumns -1 -1 < <(printf BM); }
+t_header_ends_in_offset() { nocolumns -1 -202 < <(header 16 54 | head -c 11); }
+t_header_ends_before_width() { nocolumns -1 1078 < <(header 16 1078 | head -c 12); }
+t_header_ends_in_width() { nocolumns -240 1078 < <(header 16 1078 | head -c 19); }
+t_width_zero() { nocolumns 0 54 < <(header 0 54); }
+t_width_32768() { nocolumns -32768 54 < <(header 32768 54); }
+t_width_65535() { nocolumns -1 54 < <(header 65535 54); }
 
 # Only the low 16 bits of the 32-bit fields count.
 t_width_high_bits_ignored() {
@@ -367,29 +320,19 @@ t_output_emptied_and_rewritten() {
 	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
 }
 
-t_same_name_in_and_out() {
-	header 0 54 | put pic.bmp
-	run pic pic
-	want pic.txt labels
+# names IN OUT: converts a picture with no columns named IN.bmp to OUT.txt.
+names() {
+	header 0 54 | put "$1.bmp"
+	run "$1" "$2"
+	want "$2.txt" labels
 	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
 }
 
-t_names_seven_chars() {
-	header 0 54 | put abcdefg.bmp
-	run abcdefg outname
-	want outname.txt labels
-	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
-}
-
-t_names_long() {
-	local a b
-	a=$(printf 'a%.0s' {1..200})
-	b=$(printf 'b%.0s' {1..200})
-	header 0 54 | put "$a.bmp"
-	run "$a" "$b"
-	want "$b.txt" labels
-	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
-}
+t_same_name_in_and_out() { names pic pic; }
+t_names_seven_chars() { names abcdefg outname; }
+t_names_long() { names "$(printf 'a%.0s' {1..200})" "$(printf 'b%.0s' {1..200})"; }
+t_names_empty() { names "" ""; }
+t_names_with_space() { names "My Pic" "My Out"; }
 
 t_input_name_too_long() {
 	run "$(printf 'a%.0s' {1..4000})" out
@@ -401,13 +344,6 @@ t_output_name_too_long() {
 	header 0 54 | put pic.bmp
 	run pic "$(printf 'b%.0s' {1..4000})"
 	expect 255 "Write protected!"
-}
-
-t_names_empty() {
-	header 0 54 | put .bmp
-	run "" ""
-	want .txt labels
-	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
 }
 
 t_names_unchanged() {
