@@ -52,8 +52,8 @@ rows() {
 # digits: the digit of each byte on standard input.
 digits() { od -An -v -tu1 | tr -s ' ' '\n' | awk 'NF { printf($1 == 0 ? "0" : "1") }'; }
 
-# clear W: the listing of ten rows of W clear pixels, W a multiple of 8 less 1.
-clear() {
+# blank W: the listing of ten rows of W clear pixels, W a multiple of 8 less 1.
+blank() {
 	local y x
 	for y in 9 8 7 6 5 4 3 2 1 0; do
 		printf '\r\nTEXT%d:' $y
@@ -374,7 +374,7 @@ t_largest() {
 		head -c 327670 /dev/zero
 	} | put pic.bmp
 	run pic out
-	want out.txt clear 32767
+	want out.txt blank 32767
 	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
 }
 
