@@ -52,7 +52,8 @@ rows() {
 # digits: the digit of each byte on standard input.
 digits() { od -An -v -tu1 | tr -s ' ' '\n' | awk 'NF { printf($1 == 0 ? "0" : "1") }'; }
 
-# blank W: the listing of ten rows of W clear pixels, W a multiple of 8 less 1.
+# blank W: the listing of ten rows of W clear pixels, W a multiple of 8 less 1;
+# rows, a digit at a time, would take minutes at the largest width.
 blank() {
 	local y x
 	for y in 9 8 7 6 5 4 3 2 1 0; do
@@ -62,8 +63,9 @@ blank() {
 	done
 }
 
-# ones N: N digits 1.
+# ones N, zeros N: N digits 1, N digits 0.
 ones() { head -c "$1" /dev/zero | tr '\0' 1; }
+zeros() { head -c "$1" /dev/zero | tr '\0' 0; }
 
 # put NAME: a file in the scratch folder, its bytes from standard input.
 put() { cat >"$scratch/$1"; }
@@ -308,7 +310,7 @@ t_offset_negative() {
 		head -c 72 /dev/zero
 	} | put pic.bmp
 	run pic out
-	want out.txt rows 8 10000001$(head -c 72 /dev/zero | tr '\0' 0)
+	want out.txt rows 8 10000001$(zeros 72)
 	expect 0 "Image is 8 pixels wide" "Offset is -25536 bytes"
 }
 
