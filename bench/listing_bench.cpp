@@ -1,9 +1,10 @@
-// The writer alone on in-memory streams: pixel bytes converted per second.
+// The writer alone on in-memory files: pixel bytes converted per second.
 #include "listing.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -14,16 +15,16 @@ void convert(benchmark::State &state)
 	std::vector<unsigned char> pixels(static_cast<std::size_t>(xsize) * 10);
 	for (std::size_t k = 0; k < pixels.size(); k++)
 		pixels[k] = static_cast<unsigned char>(k % 3 == 0 ? 0 : k);
-	std::vector<char> text(pixels.size() * 3 + 100);
-	std::FILE *in = fmemopen(pixels.data(), pixels.size(), "rb");
-	std::FILE *out = fmemopen(text.data(), text.size(), "wb");
+	int in = memfd_create("pixels", 0), out = memfd_create("text", 0);
+	if (write(in, pixels.data(), pixels.size()) != static_cast<ssize_t>(pixels.size()))
+		state.SkipWithError("cannot fill the input");
 	for (auto _ : state) {
-		std::rewind(in);
-		std::rewind(out);
+		lseek(in, 0, SEEK_SET);
+		lseek(out, 0, SEEK_SET);
 		benchmark::DoNotOptimize(listing(in, out, xsize));
 	}
-	std::fclose(out);
-	std::fclose(in);
+	close(out);
+	close(in);
 	state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(pixels.size()));
 }
 

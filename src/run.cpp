@@ -1,27 +1,57 @@
 #include "run.hpp"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <sys/stat.h>
+#include <initializer_list>
 
+#include "host.hpp"
 #include "listing.hpp"
 
 namespace {
 
-const char usage[] = "Needs parameters Input file (without .bmp), output file (without .txt)\n";
-
-struct closer {
-	void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using file = std::unique_ptr<std::FILE, closer>;
-
-// Prints msg and passes status on: every failure ends the run this way.
-int fail(const char *msg, int status)
+// Appends the string s at to; returns the end, where nothing is written.
+char *put(char *to, const char *s)
 {
-	std::fputs(msg, stdout);
-	return status;
+	while (*s != '\0')
+		*to++ = *s++;
+	return to;
+}
+
+// Appends v in decimal at to, a minus sign first when it is negative.
+char *num(char *to, int v)
+{
+	char d[8], *p = d;
+	unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+	if (v < 0)
+		*to++ = '-';
+	do
+		*p++ = static_cast<char>('0' + u % 10);
+	while ((u /= 10) != 0);
+	while (p != d)
+		*to++ = *--p;
+	return to;
+}
+
+// Prints the line pre, v, post.
+void report(const char *pre, int v, const char *post)
+{
+	char line[32];
+	*put(num(put(line, pre), v), post) = '\0';
+	say(line);
+}
+
+// Makes name the base followed by ext; false when that does not fit.
+bool join(char (&name)[namemax], const char *base, const char *ext)
+{
+	std::size_t n = 0;
+	for (const char *s : {base, ext})
+		for (; *s != '\0'; s++) {
+			if (n == namemax - 1)
+				return false;
+			name[n++] = *s;
+		}
+	name[n] = '\0';
+	return true;
 }
 
 // The header's 16-bit signed field from its high and low byte, -1 for a byte
@@ -32,43 +62,50 @@ std::int16_t word(int hi, int lo)
 					 static_cast<std::uint16_t>(lo));
 }
 
-// True when f is a folder, which some hosts let fopen open for reading.
-bool isdir(std::FILE *f)
-{
-	struct stat st {};
-	return fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 int run(int argc, char *argv[])
 {
-	if (argc != 3)
-		return fail(usage, 0);
-	std::string fnamein = std::string(argv[1]) + ".bmp";
-	std::string fnameout = std::string(argv[2]) + ".txt";
+	char fnamein[namemax], fnameout[namemax];
 
-	file bitmap(std::fopen(fnamein.c_str(), "rb"));
-	if (!bitmap || isdir(bitmap.get()))
-		return fail("File not found\n", -1);
-	// Binary, so that the CR LF the writer puts reach the file unchanged.
-	file text(std::fopen(fnameout.c_str(), "wb"));
-	if (!text)
-		return fail("Write protected!\n", -1);
+	if (argc != 3) {
+		say("Needs parameters Input file (without .bmp), output file (without .txt)");
+		return 0;
+	}
+	// A name too long for this host is one it cannot open.
+	int bitmap = join(fnamein, argv[1], ".bmp") ? openin(fnamein) : -1;
+	if (bitmap < 0) {
+		say("File not found");
+		return -1;
+	}
+	int text = join(fnameout, argv[2], ".txt") ? openout(fnameout) : -1;
+	if (text < 0) {
+		closein(bitmap);
+		say("Write protected!");
+		return -1;
+	}
 
 	unsigned char h[20];
-	std::size_t n = std::fread(h, 1, sizeof h, bitmap.get());
-	auto byte = [&](std::size_t k) { return k < n ? int{h[k]} : EOF; };
-	if (byte(0) != 'B' || byte(1) != 'M')
-		return fail("Not a bitmap\n", -2);
+	std::size_t n = readin(bitmap, h, sizeof h);
+	auto byte = [&](std::size_t k) { return k < n ? int{h[k]} : -1; };
+	if (byte(0) != 'B' || byte(1) != 'M') {
+		closein(bitmap);
+		closeout(text);
+		say("Not a bitmap");
+		return -2;
+	}
 	std::int16_t xsize = word(byte(19), byte(18));
-	std::printf("Image is %i pixels wide\n", xsize);
+	report("Image is ", xsize, " pixels wide");
 	std::int16_t i = word(byte(11), byte(10));
-	std::printf("Offset is %i bytes\n", i);
+	report("Offset is ", i, " bytes");
 
 	// A negative offset holds the file's low 16 bits: seek where they point.
-	std::fseek(bitmap.get(), static_cast<std::uint16_t>(i), SEEK_SET);
-	if (!listing(bitmap.get(), text.get(), xsize) || std::fclose(text.release()) != 0)
-		return fail("Write error\n", -1);
+	seekin(bitmap, static_cast<std::uint16_t>(i));
+	bool ok = listing(bitmap, text, xsize);
+	closein(bitmap);
+	if (!closeout(text) || !ok) {
+		say("Write error");
+		return -1;
+	}
 	return 0;
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	char tmpl[] = "/dev/shm/dbpix-fuzz-XXXXXX";
 	check(mkdtemp(tmpl) != nullptr, "no scratch folder");
 	dir = tmpl;
-	check(std::freopen("/dev/null", "w", stdout) != nullptr, "no /dev/null"); // the reports
+	int null = open("/dev/null", O_WRONLY); // for the reports
+	check(null >= 0 && dup2(null, 1) == 1, "no /dev/null");
 	return 0;
 }
 

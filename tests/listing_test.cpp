@@ -1,12 +1,13 @@
-// The writer on in-memory streams: exact bytes, how much it reads, and how
-// it reports a failed write.
+// The writer on in-memory files: exact bytes, how much it reads, and how it
+// reports a failed write.
 #include "listing.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,18 +23,15 @@ struct result {
 // Runs the writer on pixels for width xsize and collects what it wrote.
 result convert(const bytes &pixels, std::int16_t xsize)
 {
-	bytes data = pixels;
-	data.push_back(0); // fmemopen wants a non-empty buffer
-	std::FILE *in = fmemopen(data.data(), pixels.size(), "rb");
-	char *buf = nullptr;
-	std::size_t len = 0;
-	std::FILE *out = open_memstream(&buf, &len);
+	int in = memfd_create("pixels", 0), out = memfd_create("text", 0);
+	EXPECT_EQ(write(in, pixels.data(), pixels.size()), static_cast<ssize_t>(pixels.size()));
+	lseek(in, 0, SEEK_SET);
 	bool ok = listing(in, out, xsize);
-	long readto = std::ftell(in);
-	std::fclose(out);
-	std::fclose(in);
-	std::string text(buf, len);
-	std::free(buf);
+	long readto = lseek(in, 0, SEEK_CUR);
+	std::string text(static_cast<std::size_t>(lseek(out, 0, SEEK_END)), '\0');
+	EXPECT_EQ(pread(out, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+	close(out);
+	close(in);
 	return {text, readto, ok};
 }
 
@@ -119,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Listing, Exact, testing::ValuesIn(cases),
 // with zeros, ones and high values mixed; the input ends inside the last row.
 TEST(Listing, MatchesPlainLoop)
 {
-	for (int xsize : {7, 8, 16, 4095, 4096, 4097, 4100, 8200, 32767}) {
+	for (int xsize : {7, 8, 15, 16, 17, 24, 1000, 4095, 4096, 4097, 4100, 8200, 32767}) {
 		bytes pixels(static_cast<std::size_t>(xsize) * 10 - 3);
 		unsigned seed = 1;
 		for (auto &p : pixels) {
@@ -151,18 +149,29 @@ TEST(Listing, ReadsTenRowsAndNoMore)
 
 TEST(Listing, FailedWriteIsReported)
 {
-	bytes pixels(160, 1);
-	bytes data = pixels;
 	for (int xsize : {0, 16, 32767}) {
-		std::FILE *in = fmemopen(data.data(), data.size(), "rb");
-		std::FILE *out = std::fopen("/dev/full", "wb");
-		ASSERT_NE(out, nullptr);
-		std::setvbuf(out, nullptr, _IONBF, 0);
+		int in = open("/dev/zero", O_RDONLY), out = open("/dev/full", O_WRONLY);
+		ASSERT_GE(in, 0);
+		ASSERT_GE(out, 0);
 		EXPECT_FALSE(listing(in, out, static_cast<std::int16_t>(xsize)))
 			<< "width " << xsize;
-		std::fclose(out);
-		std::fclose(in);
+		close(out);
+		close(in);
 	}
+}
+
+// A write that fails part-way stops the reading too: nothing is read after it.
+TEST(Listing, StopsAtFailedWrite)
+{
+	int in = memfd_create("pixels", 0), out = open("/dev/full", O_WRONLY);
+	ASSERT_GE(out, 0);
+	std::vector<unsigned char> pixels(327670, 1);
+	ASSERT_EQ(write(in, pixels.data(), pixels.size()), static_cast<ssize_t>(pixels.size()));
+	lseek(in, 0, SEEK_SET);
+	EXPECT_FALSE(listing(in, out, 32767));
+	EXPECT_LT(lseek(in, 0, SEEK_CUR), 327670);
+	close(out);
+	close(in);
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+// MS-DOS: a .COM program on the services of int 21h alone, with no C library
+// at all; its start-up code is here too.
+#include "host.hpp"
+
+#include <cstdint>
+
+// DOS loads the image at 100h and jumps there, every segment register on the
+// program's own 64K; main's status becomes the errorlevel.
+asm(R"(
+	.section .start, "ax"
+	.globl _start
+_start:
+	movzwl %sp, %esp	# the code addresses the stack through all of esp
+	cld
+	movw $__bss_start, %di	# DOS leaves the last program's bytes in memory
+	movw $__bss_end, %cx
+	subw %di, %cx
+	xorb %al, %al
+	rep stosb
+	pushl $0
+	pushl $0
+	calll main
+	movb $0x4c, %ah
+	int $0x21
+)");
+
+namespace {
+
+// What a DOS service left in ax, and whether it failed.
+struct reply {
+	unsigned ax;
+	bool failed;
+};
+
+// Calls the DOS service ax with bx, cx and dx.
+reply dos(unsigned ax, unsigned bx, unsigned cx, unsigned dx)
+{
+	bool cf;
+	asm volatile("int $0x21" : "+a"(ax), "+d"(dx), "=@ccc"(cf) : "b"(bx), "c"(cx) : "memory");
+	return {ax & 0xffff, cf};
+}
+
+unsigned at(const void *p)
+{
+	return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// A handle from a service that gives one, or -1.
+int handle(reply r)
+{
+	return r.failed ? -1 : static_cast<int>(r.ax);
+}
+
+} // namespace
+
+// The program segment prefix, which DOS puts before the image (src/dos.ld).
+extern "C" const volatile unsigned char psp[256];
+
+// The compiler may call these for copies and fills of its own.
+extern "C" void *memcpy(void *to, const void *from, std::size_t n)
+{
+	void *d = to;
+	asm volatile("rep movsb" : "+D"(d), "+S"(from), "+c"(n) : : "memory");
+	return to;
+}
+
+extern "C" void *memset(void *to, int c, std::size_t n)
+{
+	void *d = to;
+	asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(c) : "memory");
+	return to;
+}
+
+// The command tail in the program segment prefix at 80h: a length, the text
+// and a CR, with no quoting; arguments are split at spaces and tabs.
+void args(int &argc, char **&argv)
+{
+	static char line[128];
+	static char *list[66] = {line + 127}; // the program's name, empty
+	const volatile unsigned char *tail = psp + 0x80;
+	unsigned n = tail[0] < 127 ? tail[0] : 127;
+	for (unsigned k = 0; k < n; k++)
+		line[k] = static_cast<char>(tail[1 + k]);
+	argc = 1;
+	for (char *p = line; *p != '\0';) {
+		if (*p == ' ' || *p == '\t' || *p == '\r') {
+			*p++ = '\0';
+			continue;
+		}
+		list[argc++] = p;
+		while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r')
+			p++;
+	}
+	list[argc] = nullptr;
+	argv = list;
+}
+
+int openin(const char *name)
+{
+	return handle(dos(0x3d00, 0, 0, at(name))); // read only: a read-only file opens too
+}
+
+int openout(const char *name)
+{
+	return handle(dos(0x3c00, 0, 0, at(name)));
+}
+
+std::size_t readin(int h, void *buf, std::size_t n)
+{
+	std::size_t got = 0;
+	while (got < n) {
+		std::size_t want = n - got < 0x8000 ? n - got : 0x8000;
+		reply r = dos(0x3f00, static_cast<unsigned>(h), want, at(buf) + got);
+		if (r.failed || r.ax == 0)
+			break;
+		got += r.ax;
+	}
+	return got;
+}
+
+void seekin(int h, unsigned long pos)
+{
+	dos(0x4200, static_cast<unsigned>(h), static_cast<unsigned>(pos >> 16),
+	    static_cast<unsigned>(pos & 0xffff));
+}
+
+// A full disk shows only as a short count, with no error: every count is
+// compared. A count of zero would cut the file short, so none is written.
+bool writeout(int h, const void *buf, std::size_t n)
+{
+	for (std::size_t done = 0; done < n;) {
+		std::size_t want = n - done < 0x8000 ? n - done : 0x8000;
+		reply r = dos(0x4000, static_cast<unsigned>(h), want, at(buf) + done);
+		if (r.failed || r.ax != want)
+			return false;
+		done += want;
+	}
+	return true;
+}
+
+bool closeout(int h)
+{
+	return !dos(0x3e00, static_cast<unsigned>(h), 0, 0).failed;
+}
+
+void closein(int h)
+{
+	dos(0x3e00, static_cast<unsigned>(h), 0, 0);
+}
+
+// Every DOS program ends its console lines with CR LF: a bare LF steps down
+// without going back to the first column.
+void say(const char *line)
+{
+	char buf[saymax + 2];
+	std::size_t n = 0;
+	while (n < saymax && line[n] != '\0') {
+		buf[n] = line[n];
+		n++;
+	}
+	buf[n] = '\r';
+	buf[n + 1] = '\n';
+	writeout(1, buf, n + 2);
+}

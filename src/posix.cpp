@@ -1,0 +1,73 @@
+// Linux and every other POSIX host: the system's own file descriptors.
+#include "host.hpp"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void args(int &, char **&) {}
+
+int openin(const char *name)
+{
+	int h = open(name, O_RDONLY);
+	struct stat st {};
+	if (h >= 0 && (fstat(h, &st) != 0 || S_ISDIR(st.st_mode))) {
+		close(h);
+		return -1;
+	}
+	return h;
+}
+
+int openout(const char *name)
+{
+	return open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+}
+
+std::size_t readin(int h, void *buf, std::size_t n)
+{
+	std::size_t got = 0;
+	while (got < n) {
+		ssize_t k = read(h, static_cast<char *>(buf) + got, n - got);
+		if (k <= 0)
+			break;
+		got += static_cast<std::size_t>(k);
+	}
+	return got;
+}
+
+void seekin(int h, unsigned long pos)
+{
+	lseek(h, static_cast<off_t>(pos), SEEK_SET);
+}
+
+bool writeout(int h, const void *buf, std::size_t n)
+{
+	while (n > 0) {
+		ssize_t k = write(h, buf, n);
+		if (k <= 0)
+			return false;
+		buf = static_cast<const char *>(buf) + k;
+		n -= static_cast<std::size_t>(k);
+	}
+	return true;
+}
+
+bool closeout(int h)
+{
+	return close(h) == 0;
+}
+
+void closein(int h)
+{
+	close(h);
+}
+
+void say(const char *line)
+{
+	char buf[saymax + 1];
+	std::size_t n = strnlen(line, saymax);
+	std::memcpy(buf, line, n);
+	buf[n] = '\n';
+	writeout(1, buf, n + 1);
+}
