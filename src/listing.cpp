@@ -11,12 +11,12 @@
 namespace {
 
 constexpr int rows = 10;
-constexpr std::size_t group = 8;    // pixels per DB line
-constexpr std::size_t chunk = 4096; // pixels read at once, a multiple of 16
+constexpr std::size_t group = 8;        // pixels per DB line
+constexpr std::size_t chunk = 4096;     // pixels read at once, a multiple of 16
 constexpr char db[16] = "\r\n    DB %"; // padded, so that it can be stored whole
 constexpr std::size_t dblen = 10;
 constexpr std::size_t line = dblen + group;
-constexpr std::size_t label = 8;                  // "\r\nTEXTn:"
+constexpr std::size_t label = 8;                   // "\r\nTEXTn:"
 constexpr std::size_t most = chunk / group * line; // what one chunk's lines take
 
 // Copies n bytes; the compiler's own, since not every host has a C library.
