@@ -38,10 +38,13 @@ rows() {
 }
 
 failed=0
+k=0
 for pic in "$@"; do
-	name=$(basename "$pic" .bmp)
-	cp "$pic" "$work/"
+	name=pic$((++k)) # a name that fits DOS
+	cp "$pic" "$work/$name.bmp"
 	(cd "$work" && ${DBPIX_RUNNER:-} "$tool" "$name" "$name" >/dev/null) || { echo "FAIL: $name: tool failed"; failed=1; continue; }
+	# DOS writes the names it creates in upper case.
+	[ -f "$work/$name.txt" ] || mv "$work/${name^^}.TXT" "$work/$name.txt" 2>/dev/null
 	if ! (cd "$work" && pasmo --bin "$name.txt" "$name.bin" >pasmo.out 2>&1); then
 		echo "FAIL: $name: pasmo: $(cat "$work/pasmo.out")"
 		failed=1
@@ -54,6 +57,6 @@ for pic in "$@"; do
 		diff "$work/want" "$work/got"
 		failed=1
 	fi
-	echo "$name: $(wc -l <"$work/want") bytes match"
+	echo "$(basename "$pic"): $(wc -l <"$work/want") bytes match"
 done
 exit $failed

@@ -3,11 +3,17 @@
 # of its own and compares all it leaves: standard output, standard error
 # (always empty), the exit status, and every file and link in the folder.
 #
-#   e2e.sh TOOL CASE   runs one case: exit 0 passed, 1 failed
+#   e2e.sh TOOL CASE   runs one case: exit 0 passed, 1 failed, 77 skipped
 #   e2e.sh --list      names the cases, one a line
 #
 # DBPIX_RUNNER, when set, goes before TOOL: wine, for a Windows build, which
 # then sees the same folder, links and devices.
+#
+# DBPIX_BATCH=DIR runs the cases on DOS, many in one DOSBox start
+# (dosbox.sh): first each case is set up in DIR, its run added to the batch
+# file, and what it wants saved, with
+#   e2e.sh --prepare CASE K   K a number of up to three digits
+# then, after the batch, e2e.sh TOOL CASE checks what its run left.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
@@ -83,11 +89,34 @@ manifest() {
 	done)
 }
 
-# run ARG...: runs the tool once in the scratch folder.
+# run ARG...: runs the tool once in the scratch folder; in a batch, adds
+# the run to the batch file, which leaves the output and the errorlevel
+# beside the folder.
 run() {
 	before=$(manifest)
-	(cd "$scratch" && ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
-	status=$?
+	if [ -z "${DBPIX_BATCH:-}" ]; then
+		(cd "$scratch" && ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
+		status=$?
+		[ "${DBPIX_HOST:-}" = dos ] && lower
+		return
+	fi
+	local k=K$num
+	{
+		printf 'CD \\%s\r\nC:\\DBPIX.COM %s >..\\%s.OUT\r\n' $k "$*" $k
+		printf 'IF ERRORLEVEL 255 GOTO %sA\r\nIF ERRORLEVEL 254 GOTO %sB\r\n' $k $k
+		printf 'IF ERRORLEVEL 1 GOTO %sC\r\nECHO 0 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
+		printf ':%sA\r\nECHO 255 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
+		printf ':%sB\r\nECHO 254 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
+		printf ':%sC\r\nECHO other >..\\%s.ST\r\n:%sZ\r\n' $k $k $k
+	} >>"$DBPIX_BATCH/c/RUN.BAT"
+}
+
+# lower: DOS makes the names it creates upper case; they are compared as
+# the lower-case names that the cases give.
+lower() {
+	(cd "$scratch" && find . -mindepth 1 -depth -name '*[A-Z]*' | while IFS= read -r f; do
+		mv "$f" "$(dirname "$f")/$(basename "$f" | tr A-Z a-z)"
+	done)
 }
 
 # want NAME [CMD ARG...]: the file the run must leave, holding what CMD
@@ -109,11 +138,17 @@ fail() {
 
 # expect STATUS LINE...: the exit status and the lines on standard output,
 # then the files: each named by want or gone as told, all others as before.
+# A batch case saves all this for its check instead.
 expect() {
+	if [ -n "$prepare" ]; then
+		declare -p before wanted >"$work/state"
+		printf '%q ' expect "$@" >>"$work/state"
+		return
+	fi
 	local st=$1 i f
 	shift
 	[ "$status" = "$st" ] || fail "exit status $status, want $st"
-	if [ $# -gt 0 ]; then printf '%s\n' "$@"; fi >"$work/wantout"
+	if [ $# -gt 0 ]; then printf "%s$eol" "$@"; fi >"$work/wantout"
 	cmp -s "$work/stdout" "$work/wantout" || fail "standard output:" "$(diff "$work/wantout" "$work/stdout")"
 	[ -s "$work/stderr" ] && fail "standard error: $(cat "$work/stderr")"
 	for i in "${!wanted[@]}"; do
@@ -336,6 +371,9 @@ t_names_long() { names "$(printf 'a%.0s' {1..200})" "$(printf 'b%.0s' {1..200})"
 t_names_empty() { names "" ""; }
 t_names_with_space() { names "My Pic" "My Out"; }
 
+# Names beyond any one code page: Windows must open them by their wide names.
+t_names_unicode() { names 字 出; }
+
 t_input_name_too_long() {
 	run "$(printf 'a%.0s' {1..4000})" out
 	gone out.txt
@@ -383,11 +421,9 @@ t_largest() {
 # Pictures written by real image tools (fixtures/make.sh).
 # fixture FILE WIDTH OFFSET: converts FILE with its listing in fixtures/.
 fixture() {
-	local name
-	name=$(basename "$1" .bmp)
-	cp "$1" "$scratch/"
-	run "$name" out
-	want out.txt cat "$here/fixtures/$name.txt"
+	cp "$1" "$scratch/pic.bmp" # a name that fits DOS
+	run pic out
+	want out.txt cat "$here/fixtures/$(basename "$1" .bmp).txt"
 	expect 0 "Image is $2 pixels wide" "Offset is $3 bytes"
 }
 
@@ -397,20 +433,148 @@ t_netpbm_padded_rows() { fixture "$here/fixtures/glyph13.bmp" 13 1078; }
 t_imagemagick_padded_rows() { fixture "$here/fixtures/plasma13.bmp" 13 1078; }
 t_netpbm_width12() { fixture "$here/fixtures/glyph12.bmp" 12 1078; }
 
+# Cases for DOS alone, each a DOSBox start of its own through the runner
+# dosrun.sh, which mounts a floppy image or drops to another user for them.
+
+# DOSBox takes a host file it may not write for a read-only one; root may
+# write any, so the run drops to nobody.
+t_dos_read_only_output() {
+	header 16 54 | put pic.bmp
+	printf 'keep me' | put out.txt
+	chmod 444 "$scratch/out.txt"
+	chmod 755 "$work"
+	chmod 777 "$scratch"
+	DBPIX_DOS_USER=nobody run pic out
+	expect 255 "Write protected!"
+}
+
+# floppy FREE: a new 1.44 MB floppy image with FREE bytes free, a multiple
+# of 512, for the run to write to as drive A:.
+floppy() {
+	img=$work/a.img
+	mformat -i "$img" -C -f 1440 -N 0 :: || fail "mformat"
+	head -c $((1457664 - $1)) /dev/zero >"$work/fill"
+	mcopy -i "$img" "$work/fill" ::FILL || fail "mcopy"
+	[ "$(mdir -i "$img" :: | sed -n 's/ bytes free$//p' | tr -d ' ')" = "$1" ] ||
+		fail "the floppy does not have $1 bytes free"
+}
+
+# onfloppy BYTES: the floppy's A:\OUT.TXT must hold BYTES of the listing of
+# 224 clear columns, which takes 5120 bytes.
+onfloppy() {
+	mcopy -n -i "$img" ::OUT.TXT "$work/got" || fail "no A:\\OUT.TXT"
+	cmp -s "$work/got" <(rows 224 "$(zeros 2240)" | head -c "$1") ||
+		fail "A:\\OUT.TXT does not hold the first $1 bytes of the listing"
+}
+
+# A listing that does not fit: the disk fills part-way.
+t_dos_disk_full() {
+	{
+		header 224 54
+		head -c 2240 /dev/zero
+	} | put pic.bmp
+	floppy 4608
+	DBPIX_DOS_IMG=$img run pic 'A:\OUT'
+	expect 255 "Image is 224 pixels wide" "Offset is 54 bytes" "Write error"
+	onfloppy 4608
+}
+
+# A listing that takes the last byte of the disk is no error.
+t_dos_disk_exact_fit() {
+	{
+		header 224 54
+		head -c 2240 /dev/zero
+	} | put pic.bmp
+	floppy 5120
+	DBPIX_DOS_IMG=$img run pic 'A:\OUT'
+	expect 0 "Image is 224 pixels wide" "Offset is 54 bytes"
+	onfloppy 5120
+}
+
+# A command tail as long as DOS allows, 126 characters: DOS cuts each name
+# to eight characters and three.
+t_dos_long_tail() {
+	header 8 54 | put aaaaaaaa.bmp
+	run "$(printf 'a%.0s' {1..62})" "$(printf 'b%.0s' {1..62})"
+	want bbbbbbbb.txt rows 8 "$(ones 80)"
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+
+# Past it, DOSBox cuts the tail, and a name of more than DOS's 80 characters
+# opens nothing.
+t_dos_tail_cut() {
+	header 8 54 | put aaaaaaaa.bmp
+	run "$(printf 'a%.0s' {1..100})" "$(printf 'b%.0s' {1..100})"
+	expect 255 "File not found"
+}
+
+# The cases that cannot apply on DOS, with why.
+declare -A nodos=(
+	[input_is_link_to_dev_zero]="DOS has no links"
+	[full_disk_at_close]="DOS has no links or /dev/full; dos.sh fills a floppy"
+	[full_disk_part_way]="DOS has no links or /dev/full; dos.sh fills a floppy"
+	[names_with_space]="the DOS command tail splits at spaces"
+	[names_unchanged]="the DOS command tail splits at spaces"
+	[names_empty]="the DOS command tail cannot hold an empty argument"
+	[names_unicode]="DOS names have one byte a character, in one code page"
+	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+)
+
 if [ "${1:-}" = --list ]; then
 	declare -F | sed -n 's/^declare -f t_//p'
 	exit 0
 fi
-if [ $# -ne 2 ] || ! declare -F "t_$2" >/dev/null; then
-	echo "usage: e2e.sh TOOL CASE | e2e.sh --list" >&2
+if [ "${1:-}" = --prepare ]; then
+	[ $# -eq 3 ] && [ -n "${DBPIX_BATCH:-}" ]
+else
+	[ $# -eq 2 ]
+fi
+if [ $? -ne 0 ] || ! declare -F "t_$2" >/dev/null; then
+	echo "usage: e2e.sh TOOL CASE | e2e.sh --list | DBPIX_BATCH=DIR e2e.sh --prepare CASE K" >&2
 	exit 2
 fi
-tool=$1
-case $tool in /*) ;; *) tool=$PWD/$tool ;; esac
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-scratch=$work/scratch
-mkdir "$scratch"
+eol='\n'
+prepare=
 wanted=()
-"t_$2"
+if [ "${DBPIX_HOST:-}" = dos ]; then
+	# The DOS console ends its lines with CR LF.
+	eol='\r\n'
+	if [ -n "${nodos[$2]:-}" ]; then
+		echo "skipped on DOS: ${nodos[$2]}"
+		exit 77
+	fi
+elif [[ $2 = dos_* ]]; then
+	echo "a case for DOS alone"
+	exit 77
+fi
+if [ -z "${DBPIX_BATCH:-}" ]; then
+	tool=$1
+	case $tool in /*) ;; *) tool=$PWD/$tool ;; esac
+	work=$(mktemp -d)
+	trap 'rm -rf "$work"' EXIT
+	scratch=$work/scratch
+	mkdir "$scratch"
+	"t_$2"
+	exit $failed
+fi
+
+
+work=$DBPIX_BATCH/cases/$2
+if [ "$1" = --prepare ]; then
+	prepare=1 num=$(printf %03d "$3")
+	scratch=$DBPIX_BATCH/c/K$num
+	mkdir -p "$work" "$scratch"
+	echo "$num" >"$work/num"
+	"t_$2"
+	exit 0
+fi
+num=$(cat "$work/num") || exit 1
+scratch=$DBPIX_BATCH/c/K$num
+status=$(tr -d '\r\n ' <"$DBPIX_BATCH/c/K$num.ST") || status=none
+cp "$DBPIX_BATCH/c/K$num.OUT" "$work/stdout" || : >"$work/stdout"
+: >"$work/stderr" # a DOS batch has no way to catch it
+lower
+source "$work/state" || exit 1
 exit $failed
