@@ -7,7 +7,7 @@
 // DOS loads the image at 100h and jumps there, every segment register on the
 // program's own 64K; main's status becomes the errorlevel.
 asm(R"(
-	.section .start, "ax"
+	.pushsection .start, "ax"
 	.globl _start
 _start:
 	movzwl %sp, %esp	# the code addresses the stack through all of esp
@@ -22,6 +22,7 @@ _start:
 	calll main
 	movb $0x4c, %ah
 	int $0x21
+	.popsection
 )");
 
 namespace {
@@ -76,11 +77,12 @@ extern "C" void *memset(void *to, int c, std::size_t n)
 void args(int &argc, char **&argv)
 {
 	static char line[128];
-	static char *list[66] = {line + 127}; // the program's name, empty
+	static char *list[66];
 	const volatile unsigned char *tail = psp + 0x80;
 	unsigned n = tail[0] < 127 ? tail[0] : 127;
 	for (unsigned k = 0; k < n; k++)
 		line[k] = static_cast<char>(tail[1 + k]);
+	list[0] = line + 127; // the program's name, empty
 	argc = 1;
 	for (char *p = line; *p != '\0';) {
 		if (*p == ' ' || *p == '\t' || *p == '\r') {
