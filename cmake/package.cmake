@@ -1,0 +1,91 @@
+# What a user installs: a Debian package on Linux, a zip for Windows and one
+# for DOS. Two builds of one commit give the same bytes: every date is the
+# commit's, and no path of the build folder reaches a binary.
+
+# The commit's time, for every date in the packages.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+	set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+	execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+		OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+	if(NOT epoch)
+		set(epoch 0)
+	endif()
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack-epoch.cmake.in
+	${PROJECT_BINARY_DIR}/cpack-epoch.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-epoch.cmake)
+
+set(CPACK_PACKAGE_NAME dbpix)
+set(CPACK_PACKAGE_VENDOR "The dbpix developers")
+set(CPACK_PACKAGE_CONTACT "The dbpix developers <maintainers@dbpix.invalid>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+
+# text NAME FILE: FILE with CR LF line breaks, as NAME in the build folder,
+# for the zips: the text convention of Windows and DOS.
+function(text name file)
+	file(READ ${file} s)
+	string(REPLACE "\n" "\r\n" s "${s}")
+	file(WRITE ${PROJECT_BINARY_DIR}/${name} "${s}")
+endfunction()
+
+if(DOS OR WIN32)
+	if(DOS)
+		set(readme README.TXT)
+		set(licence LICENSE.TXT)
+		set(CPACK_SYSTEM_NAME dos)
+	else()
+		set(readme README.txt)
+		set(licence LICENSE.txt)
+		set(CPACK_SYSTEM_NAME win64)
+	endif()
+	text(${readme} ${PROJECT_SOURCE_DIR}/README.md)
+	text(${licence} ${PROJECT_SOURCE_DIR}/LICENSE)
+	install(TARGETS dbpix DESTINATION .)
+	install(FILES ${PROJECT_BINARY_DIR}/${readme} ${PROJECT_BINARY_DIR}/${licence} DESTINATION .)
+	set(CPACK_GENERATOR ZIP)
+else()
+	install(TARGETS dbpix)
+	# Debian wants the man page and the changelog compressed, and names no
+	# date or file inside the gzip header.
+	set(doc ${CMAKE_INSTALL_DATADIR}/doc/dbpix)
+	foreach(f dbpix.1 pkg/changelog)
+		get_filename_component(n ${f} NAME)
+		add_custom_command(OUTPUT ${n}.gz
+			COMMAND sh -c [[gzip -9 -n -c "$1" >"$2"]] _ ${PROJECT_SOURCE_DIR}/${f} ${n}.gz
+			DEPENDS ${PROJECT_SOURCE_DIR}/${f} VERBATIM)
+	endforeach()
+	add_custom_target(docs ALL DEPENDS dbpix.1.gz changelog.gz)
+	install(FILES ${PROJECT_BINARY_DIR}/dbpix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+	file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
+	string(REGEX REPLACE "^MIT License\n\n" "" mit "${mit}")
+	string(REGEX REPLACE "\n\n" "\n.\n" mit "${mit}")
+	string(REGEX REPLACE "\n([^\n])" "\n \\1" mit "${mit}")
+	file(WRITE ${PROJECT_BINARY_DIR}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: dbpix
+
+Files: *
+Copyright: 2026 The dbpix developers
+License: Expat
+
+License: Expat
+ ${mit}")
+	install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+		DESTINATION ${doc})
+	set(CPACK_GENERATOR DEB)
+	set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+	set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+	set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+	set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+	set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "8-bit BMP picture to assembler DB listing")
+	set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "dbpix reads an 8-bit BMP picture and writes assembler source: ten labelled
+rows, TEXT9 down to TEXT0, of DB directives whose operands are binary
+literals, one digit per pixel, with CR LF line breaks. The listing can be
+included in programs for the Z80, the 6502 or the x86.")
+endif()
+set(CPACK_PACKAGE_FILE_NAME dbpix-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+include(CPack)

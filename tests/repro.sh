@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the committed tree twice, in two folders of different names, and
+# checks that the programs and the packages come out the same, byte for byte.
+#
+#   repro.sh   anywhere in the git checkout
+set -euo pipefail
+top=$(git rev-parse --show-toplevel)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+files=(build/dbpix build/dbpix_1.0_amd64.deb build-mingw/dbpix.exe
+	build-mingw/dbpix-1.0-win64.zip build-dos/DBPIX.COM build-dos/dbpix-1.0-dos.zip)
+for tree in one "the other"; do
+	git clone -q "$top" "$work/$tree"
+	for p in default mingw dos; do
+		(cd "$work/$tree" && cmake --preset $p -DBUILD_TESTING=OFF >/dev/null &&
+			cmake --build --preset $p >/dev/null && cpack --preset $p >/dev/null)
+	done
+done
+failed=0
+for f in "${files[@]}"; do
+	if cmp "$work/one/$f" "$work/the other/$f"; then
+		echo "same: $f $(sha256sum <"$work/one/$f" | cut -c1-16)"
+	else
+		failed=1
+	fi
+done
+exit $failed
