@@ -8,5 +8,4 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # Later opcodes (CMOV and the like) hang a 386, and DOSBox with it.
 set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -static -no-pie -Wl,--build-id=none \
--Wl,-T,${CMAKE_CURRENT_LIST_DIR}/../src/dos.ld")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -static -no-pie -Wl,--build-id=none")

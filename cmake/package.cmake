@@ -20,7 +20,9 @@ set(CPACK_PACKAGE_NAME dbpix)
 set(CPACK_PACKAGE_VENDOR "The dbpix developers")
 set(CPACK_PACKAGE_CONTACT "The dbpix developers <maintainers@dbpix.invalid>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+if(NOT DOS) # a .COM image has nothing to strip
+	set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 
