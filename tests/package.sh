@@ -21,7 +21,7 @@ dbpix glyph deb
 cmp deb.txt "$want"
 man -w dbpix
 dpkg -r dbpix
-! command -v dbpix
+[ ! -e /usr/bin/dbpix ] && [ ! -e /usr/share/man/man1/dbpix.1.gz ]
 echo "deb: installed, converted the example, man page found, removed"
 
 unzip -q "$top"/build-mingw/dbpix-*-win64.zip -d win
