@@ -41,6 +41,7 @@ reply dos(unsigned ax, unsigned bx, unsigned cx, unsigned dx)
 	return {ax & 0xffff, cf};
 }
 
+// Where p points in the program's one segment, as DOS takes it in a register.
 unsigned at(const void *p)
 {
 	return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));

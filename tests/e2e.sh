@@ -448,48 +448,33 @@ t_dos_read_only_output() {
 	expect 255 "Write protected!"
 }
 
-# floppy FREE: a new 1.44 MB floppy image with FREE bytes free, a multiple
-# of 512, for the run to write to as drive A:.
-floppy() {
-	img=$work/a.img
-	mformat -i "$img" -C -f 1440 -N 0 :: || fail "mformat"
-	head -c $((1457664 - $1)) /dev/zero >"$work/fill"
-	mcopy -i "$img" "$work/fill" ::FILL || fail "mcopy"
-	[ "$(mdir -i "$img" :: | sed -n 's/ bytes free$//p' | tr -d ' ')" = "$1" ] ||
-		fail "the floppy does not have $1 bytes free"
-}
-
-# onfloppy BYTES: the floppy's A:\OUT.TXT must hold BYTES of the listing of
-# 224 clear columns, which takes 5120 bytes.
+# onfloppy FREE STATUS LINE...: converts 224 clear columns, a listing of
+# 5120 bytes, to A:\OUT.TXT on a new 1.44 MB floppy with FREE bytes free, a
+# multiple of 512; the run must end as told and leave as much of the
+# listing as fitted on the floppy.
 onfloppy() {
+	local img=$work/a.img free=$1
+	shift
+	{
+		header 224 54
+		head -c 2240 /dev/zero
+	} | put pic.bmp
+	mformat -i "$img" -C -f 1440 -N 0 :: || fail "mformat"
+	head -c $((1457664 - free)) /dev/zero >"$work/fill"
+	mcopy -i "$img" "$work/fill" ::FILL || fail "mcopy"
+	[ "$(mdir -i "$img" :: | sed -n 's/ bytes free$//p' | tr -d ' ')" = "$free" ] ||
+		fail "the floppy does not have $free bytes free"
+	DBPIX_DOS_IMG=$img run pic 'A:\OUT'
+	expect "$@"
 	mcopy -n -i "$img" ::OUT.TXT "$work/got" || fail "no A:\\OUT.TXT"
-	cmp -s "$work/got" <(rows 224 "$(zeros 2240)" | head -c "$1") ||
-		fail "A:\\OUT.TXT does not hold the first $1 bytes of the listing"
+	cmp -s "$work/got" <(rows 224 "$(zeros 2240)" | head -c "$free") ||
+		fail "A:\\OUT.TXT does not hold the first $free bytes of the listing"
 }
 
 # A listing that does not fit: the disk fills part-way.
-t_dos_disk_full() {
-	{
-		header 224 54
-		head -c 2240 /dev/zero
-	} | put pic.bmp
-	floppy 4608
-	DBPIX_DOS_IMG=$img run pic 'A:\OUT'
-	expect 255 "Image is 224 pixels wide" "Offset is 54 bytes" "Write error"
-	onfloppy 4608
-}
-
+t_dos_disk_full() { onfloppy 4608 255 "Image is 224 pixels wide" "Offset is 54 bytes" "Write error"; }
 # A listing that takes the last byte of the disk is no error.
-t_dos_disk_exact_fit() {
-	{
-		header 224 54
-		head -c 2240 /dev/zero
-	} | put pic.bmp
-	floppy 5120
-	DBPIX_DOS_IMG=$img run pic 'A:\OUT'
-	expect 0 "Image is 224 pixels wide" "Offset is 54 bytes"
-	onfloppy 5120
-}
+t_dos_disk_exact_fit() { onfloppy 5120 0 "Image is 224 pixels wide" "Offset is 54 bytes"; }
 
 # A command tail as long as DOS allows, 126 characters: DOS cuts each name
 # to eight characters and three.
