@@ -2,7 +2,8 @@
 
 // What the run and the writer need of the host they run on. Each host has a
 // file of its own behind this header: posix.cpp, windows.cpp and dos.cpp.
-// The code above it is freestanding: no heap, no exceptions, no C library.
+// The run and the writer use nothing else: no heap, no exceptions, no C
+// library, so that they build freestanding for DOS.
 
 #include <cstddef>
 

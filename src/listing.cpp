@@ -81,14 +81,19 @@ bool listing(int bitmap, int text, std::int16_t xsize)
 	unsigned char in[chunk];
 	char out[2 * most];
 	char *o = out;
+	// Writes what out holds; false when that failed.
 	auto flush = [&] {
 		std::size_t n = static_cast<std::size_t>(o - out);
 		o = out;
 		return writeout(text, out, n);
 	};
+	// Makes room for n more bytes in out; false when a write failed.
+	auto room = [&](std::size_t n) {
+		return static_cast<std::size_t>(out + sizeof out - o) >= n || flush();
+	};
 
 	for (int y = 0; y < rows; y++) {
-		if (out + sizeof out - o < static_cast<std::ptrdiff_t>(label) && !flush())
+		if (!room(label))
 			return false;
 		copy(o, "\r\nTEXT", 6);
 		o[6] = static_cast<char>('0' + rows - 1 - y);
@@ -96,7 +101,7 @@ bool listing(int bitmap, int text, std::int16_t xsize)
 		o += label;
 		for (std::size_t x = 0; x < w; x += chunk) {
 			std::size_t n = w - x < chunk ? w - x : chunk;
-			if (out + sizeof out - o < static_cast<std::ptrdiff_t>(most) && !flush())
+			if (!room(most))
 				return false;
 			std::size_t got = readin(bitmap, in, n);
 			for (; got < n; got++)
