@@ -83,6 +83,7 @@ void args(int &argc, char **&argv)
 	unsigned n = tail[0] < 127 ? tail[0] : 127;
 	for (unsigned k = 0; k < n; k++)
 		line[k] = static_cast<char>(tail[1 + k]);
+	line[n] = '\0';
 	list[0] = line + 127; // the program's name, empty
 	argc = 1;
 	for (char *p = line; *p != '\0';) {
