@@ -5,62 +5,57 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <string>
 #include <sys/stat.h>
-#include <vector>
 #include <windows.h>
 
 extern "C" int __wgetmainargs(int *argc, wchar_t ***argv, wchar_t ***env, int glob, int *mode);
 
 namespace {
 
-// name, UTF-8, as a wide string; empty, which opens nothing, when it is not
-// UTF-8.
-std::wstring wide(const char *name)
+// The UTF-8 name as a wide string in w; empty, which opens nothing, when it
+// is not UTF-8 or does not fit.
+const wchar_t *wide(const char *name, wchar_t (&w)[namemax])
 {
-	int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
-	std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
-	if (n > 0)
-		MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, w.data(), n);
+	if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, w, namemax) <= 0)
+		w[0] = L'\0';
 	return w;
-}
-
-// The wide argument w in UTF-8.
-std::string narrow(const wchar_t *w)
-{
-	int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-	std::string s(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
-	if (n > 0)
-		WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-	return s;
 }
 
 } // namespace
 
 void args(int &argc, char **&argv)
 {
-	static std::vector<std::string> utf8;
-	static std::vector<char *> ptrs;
+	// A command line holds at most 32767 UTF-16 units, and each takes at
+	// most three bytes of UTF-8.
+	static char utf8[3 * 32768 + 16384];
+	static char *list[16384 + 1];
 	wchar_t **wargv, **env;
 	int mode = 0;
-	if (__wgetmainargs(&argc, &wargv, &env, 0, &mode) != 0)
+	if (__wgetmainargs(&argc, &wargv, &env, 0, &mode) != 0 || argc > 16384)
 		return;
-	for (int k = 0; k < argc; k++)
-		utf8.push_back(narrow(wargv[k]));
-	for (auto &s : utf8)
-		ptrs.push_back(s.data());
-	ptrs.push_back(nullptr);
-	argv = ptrs.data();
+	char *p = utf8;
+	for (int k = 0; k < argc; k++) {
+		list[k] = p;
+		int room = static_cast<int>(utf8 + sizeof utf8 - p);
+		int n = WideCharToMultiByte(CP_UTF8, 0, wargv[k], -1, p, room, nullptr, nullptr);
+		if (n <= 0)
+			return;
+		p += n;
+	}
+	list[argc] = nullptr;
+	argv = list;
 }
 
 int openin(const char *name)
 {
-	return _wopen(wide(name).c_str(), _O_RDONLY | _O_BINARY);
+	wchar_t w[namemax];
+	return _wopen(wide(name, w), _O_RDONLY | _O_BINARY);
 }
 
 int openout(const char *name)
 {
-	return _wopen(wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+	wchar_t w[namemax];
+	return _wopen(wide(name, w), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
 		      _S_IREAD | _S_IWRITE);
 }
 

@@ -1,13 +1,14 @@
-// The writer on in-memory files: exact bytes, how much it reads, and how it
-// reports a failed write.
+// The writer on files opened through the host's own layer: exact bytes, how
+// much it reads, and how it reports a failed write. The same tests run on
+// every host that has GoogleTest: Linux on any CPU, and Windows.
+#include "host.hpp"
 #include "listing.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,23 +17,54 @@ using bytes = std::vector<unsigned char>;
 
 struct result {
 	std::string text;
-	long readto; // input position after the call
+	std::size_t readto; // how far the input was read
 	bool ok;
 };
+
+// The path of a scratch file of the running test's own, named name.
+std::string path(const char *name)
+{
+	std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+	for (char &c : test)
+		if (c == '/')
+			c = '-';
+	return testing::TempDir() + "dbpix-" + test + "-" + name;
+}
+
+// A scratch file named name holding data; returns its path.
+std::string scratch(const char *name, const bytes &data)
+{
+	std::string path = ::path(name);
+	std::ofstream(path, std::ios::binary)
+		.write(reinterpret_cast<const char *>(data.data()),
+		       static_cast<std::streamsize>(data.size()));
+	return path;
+}
+
+// How many bytes are left to read from h.
+std::size_t rest(int h)
+{
+	unsigned char buf[4096];
+	std::size_t n = 0, got;
+	while ((got = readin(h, buf, sizeof buf)) > 0)
+		n += got;
+	return n;
+}
 
 // Runs the writer on pixels for width xsize and collects what it wrote.
 result convert(const bytes &pixels, std::int16_t xsize)
 {
-	int in = memfd_create("pixels", 0), out = memfd_create("text", 0);
-	EXPECT_EQ(write(in, pixels.data(), pixels.size()), static_cast<ssize_t>(pixels.size()));
-	lseek(in, 0, SEEK_SET);
+	std::string inname = scratch("pixels.bin", pixels);
+	std::string outname = path("text.bin");
+	int in = openin(inname.c_str()), out = openout(outname.c_str());
+	EXPECT_GE(in, 0);
+	EXPECT_GE(out, 0);
 	bool ok = listing(in, out, xsize);
-	long readto = lseek(in, 0, SEEK_CUR);
-	std::string text(static_cast<std::size_t>(lseek(out, 0, SEEK_END)), '\0');
-	EXPECT_EQ(pread(out, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
-	close(out);
-	close(in);
-	return {text, readto, ok};
+	std::size_t readto = pixels.size() - rest(in);
+	closein(in);
+	ok = closeout(out) && ok;
+	std::ifstream f(outname, std::ios::binary);
+	return {std::string(std::istreambuf_iterator<char>(f), {}), readto, ok};
 }
 
 const std::string labels = "\r\nTEXT9:\r\nTEXT8:\r\nTEXT7:\r\nTEXT6:\r\nTEXT5:"
@@ -147,31 +179,28 @@ TEST(Listing, ReadsTenRowsAndNoMore)
 	EXPECT_EQ(convert(pixels, -5).readto, 0);
 }
 
+// A handle open for reading only refuses every write, on every host.
 TEST(Listing, FailedWriteIsReported)
 {
+	std::string name = scratch("pixels.bin", bytes(160, 1));
 	for (int xsize : {0, 16, 32767}) {
-		int in = open("/dev/zero", O_RDONLY), out = open("/dev/full", O_WRONLY);
-		ASSERT_GE(in, 0);
-		ASSERT_GE(out, 0);
+		int in = openin(name.c_str()), out = openin(name.c_str());
 		EXPECT_FALSE(listing(in, out, static_cast<std::int16_t>(xsize)))
 			<< "width " << xsize;
-		close(out);
-		close(in);
+		closein(out);
+		closein(in);
 	}
 }
 
-// A write that fails part-way stops the reading too: nothing is read after it.
+// A write that fails part-way stops the reading too.
 TEST(Listing, StopsAtFailedWrite)
 {
-	int in = memfd_create("pixels", 0), out = open("/dev/full", O_WRONLY);
-	ASSERT_GE(out, 0);
-	std::vector<unsigned char> pixels(327670, 1);
-	ASSERT_EQ(write(in, pixels.data(), pixels.size()), static_cast<ssize_t>(pixels.size()));
-	lseek(in, 0, SEEK_SET);
+	std::string name = scratch("pixels.bin", bytes(327670, 1));
+	int in = openin(name.c_str()), out = openin(name.c_str());
 	EXPECT_FALSE(listing(in, out, 32767));
-	EXPECT_LT(lseek(in, 0, SEEK_CUR), 327670);
-	close(out);
-	close(in);
+	EXPECT_GT(rest(in), 0u);
+	closein(out);
+	closein(in);
 }
 
 } // namespace
