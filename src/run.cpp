@@ -20,7 +20,7 @@ char *put(char *to, const char *s)
 // Appends v in decimal at to, a minus sign first when it is negative.
 char *num(char *to, int v)
 {
-	char d[8], *p = d;
+	char d[12], *p = d; // room for any 32-bit value
 	unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
 	if (v < 0)
 		*to++ = '-';
@@ -35,7 +35,7 @@ char *num(char *to, int v)
 // Prints the line pre, v, post.
 void report(const char *pre, int v, const char *post)
 {
-	char line[32];
+	char line[saymax + 1];
 	*put(num(put(line, pre), v), post) = '\0';
 	say(line);
 }
