@@ -109,37 +109,29 @@ int openout(const char *name)
 	return handle(dos(0x3c00, 0, 0, at(name)));
 }
 
-std::size_t readin(int h, void *buf, std::size_t n)
+// A DOS call moves at most 64K less one byte; 32K keeps to whole sectors.
+constexpr std::size_t most = 0x8000;
+
+std::size_t readsome(int h, void *buf, std::size_t n)
 {
-	std::size_t got = 0;
-	while (got < n) {
-		std::size_t want = n - got < 0x8000 ? n - got : 0x8000;
-		reply r = dos(0x3f00, static_cast<unsigned>(h), want, at(buf) + got);
-		if (r.failed || r.ax == 0)
-			break;
-		got += r.ax;
-	}
-	return got;
+	reply r = dos(0x3f00, static_cast<unsigned>(h), n < most ? n : most, at(buf));
+	return r.failed ? 0 : r.ax;
+}
+
+// A full disk shows only as a short count, with no error; a count of zero
+// would cut the file short, so none is asked for.
+std::size_t writesome(int h, const void *buf, std::size_t n)
+{
+	if (n == 0)
+		return 0;
+	reply r = dos(0x4000, static_cast<unsigned>(h), n < most ? n : most, at(buf));
+	return r.failed ? 0 : r.ax;
 }
 
 void seekin(int h, unsigned long pos)
 {
 	dos(0x4200, static_cast<unsigned>(h), static_cast<unsigned>(pos >> 16),
 	    static_cast<unsigned>(pos & 0xffff));
-}
-
-// A full disk shows only as a short count, with no error: every count is
-// compared. A count of zero would cut the file short, so none is written.
-bool writeout(int h, const void *buf, std::size_t n)
-{
-	for (std::size_t done = 0; done < n;) {
-		std::size_t want = n - done < 0x8000 ? n - done : 0x8000;
-		reply r = dos(0x4000, static_cast<unsigned>(h), want, at(buf) + done);
-		if (r.failed || r.ax != want)
-			return false;
-		done += want;
-	}
-	return true;
 }
 
 bool closeout(int h)

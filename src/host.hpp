@@ -18,13 +18,13 @@ void args(int &argc, char **&argv);
 int openin(const char *name);  // reads name; -1 for a folder too
 int openout(const char *name); // creates name, or empties it
 
-// Fills buf with up to n bytes from h; fewer only at the end of the file or
-// on an error. Returns how many.
-std::size_t readin(int h, void *buf, std::size_t n);
+// Reads up to n bytes from h into buf; how many, 0 only at the end of the
+// file or on an error.
+std::size_t readsome(int h, void *buf, std::size_t n);
+// Writes up to n bytes at buf to h; how many, 0 only when writing failed.
+std::size_t writesome(int h, const void *buf, std::size_t n);
 // Sets h at pos bytes from the start of its file.
 void seekin(int h, unsigned long pos);
-// Writes all n bytes at buf to h; false when not all reached the file.
-bool writeout(int h, const void *buf, std::size_t n);
 // Closes h; false when what was written to it may not have reached the file.
 bool closeout(int h);
 void closein(int h);
@@ -33,3 +33,24 @@ void closein(int h);
 // the host's line break.
 constexpr std::size_t saymax = 80;
 void say(const char *line);
+
+// Built on the calls above, the same on every host.
+
+// Fills buf with n bytes from h, fewer only at the end of the file or on an
+// error; returns how many.
+inline std::size_t readin(int h, void *buf, std::size_t n)
+{
+	std::size_t got = 0, k;
+	while (got < n && (k = readsome(h, static_cast<char *>(buf) + got, n - got)) > 0)
+		got += k;
+	return got;
+}
+
+// Writes all n bytes at buf to h; false when not all reached the file.
+inline bool writeout(int h, const void *buf, std::size_t n)
+{
+	std::size_t done = 0, k;
+	while (done < n && (k = writesome(h, static_cast<const char *>(buf) + done, n - done)) > 0)
+		done += k;
+	return done == n;
+}

@@ -24,33 +24,21 @@ int openout(const char *name)
 	return open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 }
 
-std::size_t readin(int h, void *buf, std::size_t n)
+std::size_t readsome(int h, void *buf, std::size_t n)
 {
-	std::size_t got = 0;
-	while (got < n) {
-		ssize_t k = read(h, static_cast<char *>(buf) + got, n - got);
-		if (k <= 0)
-			break;
-		got += static_cast<std::size_t>(k);
-	}
-	return got;
+	ssize_t k = read(h, buf, n);
+	return k > 0 ? static_cast<std::size_t>(k) : 0;
+}
+
+std::size_t writesome(int h, const void *buf, std::size_t n)
+{
+	ssize_t k = write(h, buf, n);
+	return k > 0 ? static_cast<std::size_t>(k) : 0;
 }
 
 void seekin(int h, unsigned long pos)
 {
 	lseek(h, static_cast<off_t>(pos), SEEK_SET);
-}
-
-bool writeout(int h, const void *buf, std::size_t n)
-{
-	while (n > 0) {
-		ssize_t k = write(h, buf, n);
-		if (k <= 0)
-			return false;
-		buf = static_cast<const char *>(buf) + k;
-		n -= static_cast<std::size_t>(k);
-	}
-	return true;
 }
 
 bool closeout(int h)

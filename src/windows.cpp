@@ -59,33 +59,24 @@ int openout(const char *name)
 		      _S_IREAD | _S_IWRITE);
 }
 
-std::size_t readin(int h, void *buf, std::size_t n)
+// The C runtime counts in int: at most 1 GiB a call.
+constexpr std::size_t most = 1u << 30;
+
+std::size_t readsome(int h, void *buf, std::size_t n)
 {
-	std::size_t got = 0;
-	while (got < n) {
-		int k = _read(h, static_cast<char *>(buf) + got, static_cast<unsigned>(n - got));
-		if (k <= 0)
-			break;
-		got += static_cast<std::size_t>(k);
-	}
-	return got;
+	int k = _read(h, buf, static_cast<unsigned>(n < most ? n : most));
+	return k > 0 ? static_cast<std::size_t>(k) : 0;
+}
+
+std::size_t writesome(int h, const void *buf, std::size_t n)
+{
+	int k = _write(h, buf, static_cast<unsigned>(n < most ? n : most));
+	return k > 0 ? static_cast<std::size_t>(k) : 0;
 }
 
 void seekin(int h, unsigned long pos)
 {
 	_lseeki64(h, static_cast<long long>(pos), SEEK_SET);
-}
-
-bool writeout(int h, const void *buf, std::size_t n)
-{
-	while (n > 0) {
-		int k = _write(h, buf, static_cast<unsigned>(n));
-		if (k <= 0)
-			return false;
-		buf = static_cast<const char *>(buf) + k;
-		n -= static_cast<std::size_t>(k);
-	}
-	return true;
 }
 
 bool closeout(int h)
