@@ -6,10 +6,12 @@
 #   e2e.sh TOOL CASE   runs one case: exit 0 passed, 1 failed, 77 skipped
 #   e2e.sh --list      names the cases, one a line
 #
-# DBPIX_RUNNER, when set, goes before TOOL: wine, for a Windows build, which
-# then sees the same folder, links and devices.
+# DBPIX_RUNNER, when set, goes before TOOL: wine for a Windows build, qemu
+# for another CPU, dosrun.sh for DOS; each sees the same folder.
 #
-# DBPIX_BATCH=DIR runs the cases on DOS, many in one DOSBox start
+# DBPIX_HOST=dos is DOS: the console ends its lines in CR LF, the names DOS
+# creates are upper case, the cases named in nodos are skipped and those
+# named dos_* run. DBPIX_BATCH=DIR runs many cases in one DOSBox start
 # (dosbox.sh): first each case is set up in DIR, its run added to the batch
 # file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
