@@ -1,5 +1,6 @@
 # Cross-builds dbpix.exe for 64-bit Windows with Debian's MinGW-w64
-# (g++-mingw-w64-x86-64); the tests run it under Wine.
+# (g++-mingw-w64-x86-64-posix, whose threads GoogleTest needs); the tests
+# run it under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
