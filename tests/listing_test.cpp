@@ -45,9 +45,10 @@ std::string scratch(const char *name, const bytes &data)
 std::size_t rest(int h)
 {
 	unsigned char buf[4096];
-	std::size_t n = 0, got;
+	std::size_t n = 0;
+	std::ptrdiff_t got;
 	while ((got = readin(h, buf, sizeof buf)) > 0)
-		n += got;
+		n += static_cast<std::size_t>(got);
 	return n;
 }
 
@@ -59,7 +60,7 @@ result convert(const bytes &pixels, std::int16_t xsize)
 	int in = openin(inname.c_str()), out = openout(outname.c_str());
 	EXPECT_GE(in, 0);
 	EXPECT_GE(out, 0);
-	bool ok = listing(in, out, xsize);
+	bool ok = listing(in, out, xsize) == nullptr;
 	std::size_t readto = pixels.size() - rest(in);
 	closein(in);
 	ok = closeout(out) && ok;
@@ -185,7 +186,7 @@ TEST(Listing, FailedWriteIsReported)
 	std::string name = scratch("pixels.bin", bytes(160, 1));
 	for (int xsize : {0, 16, 32767}) {
 		int in = openin(name.c_str()), out = openin(name.c_str());
-		EXPECT_FALSE(listing(in, out, static_cast<std::int16_t>(xsize)))
+		EXPECT_STREQ(listing(in, out, static_cast<std::int16_t>(xsize)), "Write error")
 			<< "width " << xsize;
 		closein(out);
 		closein(in);
@@ -197,7 +198,7 @@ TEST(Listing, StopsAtFailedWrite)
 {
 	std::string name = scratch("pixels.bin", bytes(327670, 1));
 	int in = openin(name.c_str()), out = openin(name.c_str());
-	EXPECT_FALSE(listing(in, out, 32767));
+	EXPECT_STREQ(listing(in, out, 32767), "Write error");
 	EXPECT_GT(rest(in), 0u);
 	closein(out);
 	closein(in);
