@@ -121,6 +121,11 @@ for pic in "$@"; do
 		failed=1
 		continue
 	fi
+	# GNU as says the listing does not end in a line break.
+	if [ "$asm" = gas-z80 ] && ! grep -q 'end of file not at end of a line' "$work/$k/asm.out"; then
+		echo "FAIL: $(basename "$pic"): GNU as gives no warning: $(cat "$work/$k/asm.out")"
+		failed=1
+	fi
 	od -An -v -tx1 "$work/$k/prog.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/got"
 	rows "$pic" >"$work/want"
 	if ! cmp -s "$work/got" "$work/want"; then

@@ -2,11 +2,26 @@
 # Builds examples/font in a scratch copy as its README section says, with
 # make -j and the built tool, and checks font.bin: each glyph's rows at the
 # labels of its own, NAME_ROW9 the bottom row at the lowest address up to
-# NAME_ROW0, the top row, nine bytes higher; and the program's first
-# instruction loading B_ROW0.
+# NAME_ROW0, the top row, nine bytes higher, the glyphs one after another;
+# and the program's first instruction loading B_ROW0. Two listings with
+# their own labels must not assemble together.
 #
-#   font.sh TOOL   exit 0 passed, 1 failed, 77 no make or pasmo here
+#   font.sh TOOL               exit 0 passed, 1 failed, 77 no make or pasmo here
+#   font.sh --readme README.md checks that the README shows the command and
+#                              the rules as the Makefile has them
 set -u
+if [ "${1:-}" = --readme ]; then
+	failed=0
+	mk=$(dirname "$0")/../examples/font/Makefile
+	rules=('glyphs/%.txt: glyphs/%.bmp' '	$(DBPIX) glyphs/$* glyphs/$*'
+		'glyphs/%.inc: glyphs/%.txt' "	sed 's/^TEXT/\$*_ROW/' \$< >\$@")
+	for line in "${rules[@]}"; do
+		grep -q -F -x -e "$line" "$mk" || { echo "FAIL: the Makefile has no line: $line"; failed=1; }
+		grep -q -F -x -e "$line" "$2" || { echo "FAIL: $2 has no line: $line"; failed=1; }
+	done
+	grep -q -F -x -e 'make -j DBPIX=/path/to/dbpix' "$2" || { echo "FAIL: $2 does not give the make command"; failed=1; }
+	exit $failed
+fi
 for p in make pasmo; do
 	command -v $p >/dev/null || { echo "$p is not installed"; exit 77; }
 done
@@ -21,7 +36,7 @@ fail() {
 	failed=1
 }
 
-# README, "Many pictures in one program":
+# README, "Many pictures in one program": make -j DBPIX=/path/to/dbpix
 (cd "$work/font" && make -j DBPIX="$tool") >"$work/make.out" 2>&1 || { cat "$work/make.out"; fail "make"; exit 1; }
 (cd "$work/font" && make -q DBPIX="$tool") || fail "make does not take font.bin as up to date"
 
@@ -53,6 +68,13 @@ for pic in "$work"/font/glyphs/*.bmp; do
 	[ "$got" = "$want" ] || fail "$name: the rows are $got, not $want"
 done
 [ $n = 3 ] || fail "$n glyphs, not 3"
+# The glyphs lie one after another, ten bytes each.
+[ "$(sym B_ROW9)" = $(($(sym A_ROW9) + 10)) ] && [ "$(sym C_ROW9)" = $(($(sym B_ROW9) + 10)) ] ||
+	fail "A_ROW9, B_ROW9 and C_ROW9 are not ten bytes apart"
+# Two listings as they are cannot share a program.
+printf '\torg 8000h\n\tinclude "glyphs/A.txt"\n\tinclude "glyphs/B.txt"\n' >"$work/font/two.asm"
+(cd "$work/font" && pasmo --bin two.asm two.bin) >"$work/two.out" 2>&1 && fail "pasmo takes two listings with the same labels"
+grep -q 'previously defined' "$work/two.out" || fail "pasmo: $(cat "$work/two.out")"
 # ld hl,B_ROW0
 [ "$(od -An -tx1 -N 3 "$work/font/font.bin" | tr -d ' ')" = "21$(printf '%04x' "$(sym B_ROW0)" | sed 's/\(..\)\(..\)/\2\1/')" ] ||
 	fail "the program does not begin with ld hl,B_ROW0"

@@ -24,8 +24,9 @@ declare -A recipe=(
 	[pillow]='python3 -c '\''import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert("L").point(lambda v: int(v < 128)); im.putpalette([255, 255, 255, 0, 0, 0]); im.save(sys.argv[2])'\'' drawing.png pic.bmp'
 	[gimp]='gimp -i -b '\''(begin (load "bmp8.scm") (bmp8 "drawing.png" "pic.bmp"))'\'' -b '\''(gimp-quit 0)'\'''
 )
-# The program each tool's commands need.
+# The program each tool's commands need, and the colour it gives index 0.
 declare -A needs=([netpbm]=ppmtobmp [imagemagick]=convert [graphicsmagick]=gm [pillow]=pillow [gimp]=gimp)
+declare -A colour0=([netpbm]=000000 [imagemagick]=000000 [graphicsmagick]=000000 [pillow]=ffffff [gimp]=ffffff)
 
 # The command that flips a top-down BMP to bottom-up, keeping every palette
 # index (README, Troubleshooting).
@@ -123,8 +124,8 @@ drawing() {
 }
 
 # recipe TOOL: runs TOOL's recipe on each drawing; each time it must write an
-# uncompressed 8-bit bottom-up BMP that file(1) calls 8-bit, whose listing
-# is ok.txt.
+# uncompressed 8-bit bottom-up BMP that file(1) calls 8-bit, with index 0
+# the colour the README says, whose listing is ok.txt.
 recipe() {
 	have "${needs[$1]}" file
 	local d cmd
@@ -141,13 +142,21 @@ recipe() {
 		filesays 'PC bitmap, .*, 16 x 10 x 8,'
 		[ "$(field 28 2)" = 8 ] || fail "$d: $(field 28 2) bits a pixel"
 		[ "$(field 30 4)" = 0 ] || fail "$d: compression $(field 30 4)"
+		local c0
+		c0=$(od -An -tx1 -j $((14 + $(field 14 4))) -N 3 "$scratch/pic.bmp" | tr -d ' ')
+		c0=${c0:4:2}${c0:2:2}${c0:0:2}
+		[ "$c0" = "${colour0[$1]}" ] || fail "$d: index 0 is $c0, not ${colour0[$1]}"
 		dbpix
 		listing ok
 	done
 }
 
 t_netpbm() { recipe netpbm; }
-t_imagemagick() { recipe imagemagick; }
+t_imagemagick() {
+	recipe imagemagick
+	have identify
+	[ "$(cd "$scratch" && identify -format '%C\n' pic.bmp)" = None ] || fail "identify does not say None"
+}
 t_graphicsmagick() { recipe graphicsmagick; }
 t_pillow() { recipe pillow; }
 t_gimp() { recipe gimp; }
@@ -193,15 +202,31 @@ t_imagemagick_rle8() {
 	wrong
 	run 'convert drawing.png -threshold 50% -negate +dither -remap netscape: pic.bmp'
 	filesays ' 16 x 10 x 8,'
-	[ "$(cd "$scratch" && identify -format '%C' pic.bmp)" = RLE ] || fail "identify does not say RLE"
+	(cd "$scratch" && file pic.bmp) | grep -q compression && fail "file shows the compression"
+	[ "$(cd "$scratch" && identify -format '%C\n' pic.bmp)" = RLE ] || fail "identify does not say RLE"
 	wrong
 }
 
+# GraphicsMagick likewise, but -depth 8 alone gives 24 bits.
 t_graphicsmagick_two_colours_1bit() {
 	have gm file
 	drawing ok.png >/dev/null
-	run 'gm convert drawing.png -type Palette pic.bmp'
-	filesays ' 16 x 10 x 1,'
+	local opts
+	for opts in '' '-type Palette' '-colors 256' '-type Palette -depth 8 -colors 256 -compress none'; do
+		run "gm convert drawing.png $opts pic.bmp"
+		filesays ' 16 x 10 x 1,'
+		wrong
+	done
+	run 'gm convert drawing.png -depth 8 pic.bmp'
+	filesays ' 16 x 10 x 24,'
+	wrong
+}
+
+t_graphicsmagick_three_colours_4bit() {
+	have gm file
+	drawing ok.png >/dev/null
+	run "gm convert drawing.png -fill red -draw 'point 0,0' -type Palette -compress none pic.bmp"
+	filesays ' 16 x 10 x 4,'
 	wrong
 }
 
@@ -247,6 +272,23 @@ t_gimp_grey_ink_0() {
 	filesays ' 16 x 10 x 8,'
 	dbpix
 	listing inverted
+}
+
+# An indexed picture of two colours is written at 1 bit.
+t_gimp_two_colours_1bit() {
+	have gimp file
+	drawing ok.png >/dev/null
+	run 'gimp -i -b "(let ((i (car (gimp-file-load 1 \"drawing.png\" \"drawing.png\")))) (gimp-image-convert-indexed i 0 0 256 0 0 \"\") (file-bmp-save 1 i (car (gimp-image-get-active-drawable i)) \"pic.bmp\" \"pic.bmp\"))" -b "(gimp-quit 0)"'
+	filesays ' 16 x 10 x 1,'
+	wrong
+}
+
+# A batch script that fails still ends with status 0.
+t_gimp_failure_status_0() {
+	have gimp
+	cp "$here/../examples/bmp8.scm" "$scratch/"
+	run "${recipe[gimp]}"
+	[ -e "$scratch/pic.bmp" ] && fail "pic.bmp from no drawing"
 }
 
 # 1-bit and 24-bit files as they are.
