@@ -1,13 +1,64 @@
 #!/usr/bin/env bash
-# Assembles the listings of real pictures with a real Z80 assembler (pasmo)
-# and checks that the code holds the pictures' pixel rows, bottom row first:
-# one byte per DB line, its digits read as a binary number.
+# Assembles the listings of real pictures with real assemblers for the Z80,
+# the 6502 and the x86, each through the rewrite, the include line and the
+# command the README's "Using the listing in an assembler" gives (the table
+# below; --readme checks that the README gives each as it stands). The code
+# must hold the pictures' pixel rows, bottom row first, one byte per DB
+# line, its digits read as a binary number, then the address of TEXT0.
+# An assembler that needs a rewrite must refuse the listing as it is.
 #
-#   asm.sh TOOL PICTURE...   exit 0 passed, 1 failed, 77 no pasmo here
+#   asm.sh ASSEMBLER TOOL PICTURE...   exit 0 passed, 1 failed, 77 not installed
+#   asm.sh --list                      names the assemblers, one a line
+#   asm.sh --readme README.md          checks that the README gives each row
 set -u
-command -v pasmo >/dev/null || { echo "pasmo is not installed"; exit 77; }
-tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-shift
+
+# The table, one row an assembler: the program it needs; the command that
+# rewrites pic.txt to pic.inc, or nothing when it takes the listing as it
+# is; the program around the listing: its origin line, its include line,
+# and the directive for a 16-bit word; its file; and the command that
+# assembles it to prog.bin.
+names=(pasmo z80asm gas-z80 ca65 xa 64tass dasm acme nasm yasm fasm)
+byte='sed '\''s/ DB / .byte /'\'' pic.txt >pic.inc'
+bsuffix='sed '\''s/%\([01]*\)/\1b/'\'' pic.txt >pic.inc'
+declare -A prog rewrite org include word src cmd
+set_row() { prog[$1]=$2 rewrite[$1]=$3 org[$1]=$4 include[$1]=$5 word[$1]=$6 src[$1]=$7 cmd[$1]=$8; }
+set_row pasmo pasmo '' '	org 8000h' '	include "pic.txt"' '	dw' prog.asm 'pasmo --bin prog.asm prog.bin'
+set_row z80asm z80asm '' '	org 8000h' '	include "pic.txt"' '	dw' prog.asm 'z80asm -o prog.bin prog.asm'
+set_row gas-z80 z80-unknown-coff-as '' '' '	.include "pic.txt"' '	.dw' prog.s \
+	'z80-unknown-coff-as -o prog.o prog.s && z80-unknown-coff-ld -Ttext 0x8000 --oformat binary -o prog.bin prog.o'
+set_row ca65 cl65 "$byte" '' '	.include "pic.inc"' '	.word' prog.s 'cl65 -t none --start-addr 0x8000 -o prog.bin prog.s'
+set_row xa xa "$byte" '	* = $8000' '#include "pic.inc"' '	.word' prog.s 'xa -o prog.bin prog.s'
+set_row 64tass 64tass "$byte" '	* = $8000' '	.include "pic.inc"' '	.word' prog.s '64tass -b -o prog.bin prog.s'
+set_row dasm dasm "$byte" '	processor 6502
+	org $8000' '	include "pic.inc"' '	.word' prog.s 'dasm prog.s -f3 -oprog.bin'
+set_row acme acme 'sed '\''s/ DB / !byte /'\'' pic.txt >pic.inc' '	* = $8000' '	!source "pic.inc"' '	!word' prog.s \
+	'acme -f plain -o prog.bin prog.s'
+set_row nasm nasm "$bsuffix" '	org 8000h' '%include "pic.inc"' '	dw' prog.asm 'nasm -f bin -o prog.bin prog.asm'
+set_row yasm yasm "$bsuffix" '	org 8000h' '%include "pic.inc"' '	dw' prog.asm 'yasm -f bin -o prog.bin prog.asm'
+set_row fasm fasm "$bsuffix" '	org 8000h' "	include 'pic.inc'" '	dw' prog.asm 'fasm prog.asm prog.bin'
+
+if [ "${1:-}" = --list ]; then
+	printf '%s\n' "${names[@]}"
+	exit 0
+fi
+if [ "${1:-}" = --readme ]; then
+	failed=0
+	for a in "${names[@]}"; do
+		# The include line without its indent, as a README code span.
+		for s in "${rewrite[$a]}" "${include[$a]#	}" "${cmd[$a]}"; do
+			[ -z "$s" ] || grep -q -F -e "\`$s\`" "$2" || { echo "FAIL: $2 does not give, for $a: $s"; failed=1; }
+		done
+	done
+	exit $failed
+fi
+if [ $# -lt 3 ] || [ -z "${prog[$1]:-}" ]; then
+	echo "usage: asm.sh ASSEMBLER TOOL PICTURE... | asm.sh --list | asm.sh --readme README.md" >&2
+	exit 2
+fi
+asm=$1
+command -v "${prog[$asm]}" >/dev/null || { echo "${prog[$asm]} is not installed"; exit 77; }
+tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -18,7 +69,7 @@ u32() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
 u16() { od -An -tu2 -j "$2" -N 2 "$1" | tr -d ' '; }
 
 # rows FILE: the bytes of the bottom ten pixel rows as the listing should
-# pack them, as hex.
+# pack them, then the address of TEXT0 as a little-endian word, as hex.
 rows() {
 	local off w
 	off=$(u32 "$1" 10)
@@ -34,7 +85,25 @@ rows() {
 						b = b * 2 + (px[y * stride + k] != 0)
 					printf "%02x\n", b
 				}
+			text0 = 32768 + 9 * int((w + 7) / 8)
+			printf "%02x\n%02x\n", text0 % 256, int(text0 / 256)
 		}'
+}
+
+# assemble DIR [raw]: assembles prog in DIR from pic.txt there, as the table
+# says; raw, with no rewrite, including pic.txt itself.
+assemble() {
+	(
+		cd "$1" || exit 1
+		local inc=${include[$asm]}
+		if [ -n "${2:-}" ]; then
+			inc=${inc//pic.inc/pic.txt}
+		elif [ -n "${rewrite[$asm]}" ]; then
+			eval "${rewrite[$asm]}" || exit 1
+		fi
+		printf '%s\n' ${org[$asm]:+"${org[$asm]}"} "$inc" "${word[$asm]} TEXT0" >"${src[$asm]}"
+		eval "${cmd[$asm]}"
+	) >"$1/asm.out" 2>&1 && [ -s "$1/prog.bin" ]
 }
 
 failed=0
@@ -45,18 +114,35 @@ for pic in "$@"; do
 	(cd "$work" && ${DBPIX_RUNNER:-} "$tool" "$name" "$name" >/dev/null) || { echo "FAIL: $name: tool failed"; failed=1; continue; }
 	# DOS writes the names it creates in upper case.
 	[ -f "$work/$name.txt" ] || mv "$work/${name^^}.TXT" "$work/$name.txt" 2>/dev/null
-	if ! (cd "$work" && pasmo --bin "$name.txt" "$name.bin" >pasmo.out 2>&1); then
-		echo "FAIL: $name: pasmo: $(cat "$work/pasmo.out")"
+	mkdir "$work/$k"
+	cp "$work/$name.txt" "$work/$k/pic.txt"
+	if ! assemble "$work/$k"; then
+		echo "FAIL: $(basename "$pic"): $asm: $(cat "$work/$k/asm.out")"
 		failed=1
 		continue
 	fi
-	od -An -v -tx1 "$work/$name.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/got"
-	rows "$pic" >"$work/want"
-	if ! cmp -s "$work/got" "$work/want"; then
-		echo "FAIL: $name: assembled bytes differ from the pixel rows"
-		diff "$work/want" "$work/got"
+	# GNU as says the listing does not end in a line break.
+	if [ "$asm" = gas-z80 ] && ! grep -q 'end of file not at end of a line' "$work/$k/asm.out"; then
+		echo "FAIL: $(basename "$pic"): GNU as gives no warning: $(cat "$work/$k/asm.out")"
 		failed=1
 	fi
-	echo "$(basename "$pic"): $(wc -l <"$work/want") bytes match"
+	od -An -v -tx1 "$work/$k/prog.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/got"
+	rows "$pic" >"$work/want"
+	if ! cmp -s "$work/got" "$work/want"; then
+		echo "FAIL: $(basename "$pic"): $asm: assembled bytes differ from the pixel rows"
+		diff "$work/want" "$work/got"
+		failed=1
+	else
+		echo "$(basename "$pic"): $asm: $(wc -l <"$work/want") bytes match"
+	fi
+	# What needs a rewrite must not take the listing as it is.
+	if [ -n "${rewrite[$asm]}" ]; then
+		mkdir "$work/$k.raw"
+		cp "$work/$name.txt" "$work/$k.raw/pic.txt"
+		if assemble "$work/$k.raw" raw; then
+			echo "FAIL: $(basename "$pic"): $asm takes the listing as it is"
+			failed=1
+		fi
+	fi
 done
 exit $failed

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds examples/font in a scratch copy as its README section says, with
+# make -j and the built tool, and checks font.bin: each glyph's rows at the
+# labels of its own, NAME_ROW9 the bottom row at the lowest address up to
+# NAME_ROW0, the top row, nine bytes higher, the glyphs one after another;
+# and the program's first instruction loading B_ROW0. Two listings with
+# their own labels must not assemble together.
+#
+#   font.sh TOOL               exit 0 passed, 1 failed, 77 no make or pasmo here
+#   font.sh --readme README.md checks that the README shows the command and
+#                              the rules as the Makefile has them
+set -u
+if [ "${1:-}" = --readme ]; then
+	failed=0
+	mk=$(dirname "$0")/../examples/font/Makefile
+	rules=('glyphs/%.txt: glyphs/%.bmp' '	$(DBPIX) glyphs/$* glyphs/$*'
+		'glyphs/%.inc: glyphs/%.txt' "	sed 's/^TEXT/\$*_ROW/' \$< >\$@")
+	for line in "${rules[@]}"; do
+		grep -q -F -x -e "$line" "$mk" || { echo "FAIL: the Makefile has no line: $line"; failed=1; }
+		grep -q -F -x -e "$line" "$2" || { echo "FAIL: $2 has no line: $line"; failed=1; }
+	done
+	grep -q -F -x -e 'make -j DBPIX=/path/to/dbpix' "$2" || { echo "FAIL: $2 does not give the make command"; failed=1; }
+	exit $failed
+fi
+for p in make pasmo; do
+	command -v $p >/dev/null || { echo "$p is not installed"; exit 77; }
+done
+tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$(dirname "$0")/../examples/font" "$work/font"
+rm -f "$work"/font/glyphs/*.{txt,inc} "$work"/font/glyphs.inc "$work"/font/font.{bin,sym}
+failed=0
+fail() {
+	echo "FAIL: $*"
+	failed=1
+}
+
+# README, "Many pictures in one program": make -j DBPIX=/path/to/dbpix
+(cd "$work/font" && make -j DBPIX="$tool") >"$work/make.out" 2>&1 || { cat "$work/make.out"; fail "make"; exit 1; }
+(cd "$work/font" && make -q DBPIX="$tool") || fail "make does not take font.bin as up to date"
+
+# sym LABEL: the address pasmo gave LABEL, in decimal.
+sym() {
+	local h
+	h=$(awk -v l="$1" '$1 == l { print $3 }' "$work/font/font.sym" | sed 's/^0*//; s/H$//')
+	[ -n "$h" ] && echo $((16#$h))
+}
+
+# byte OFF: the byte at OFF in font.bin, as hex.
+byte() { od -An -tx1 -j "$1" -N 1 "$work/font/font.bin" | tr -d ' '; }
+
+n=0
+for pic in "$work"/font/glyphs/*.bmp; do
+	name=$(basename "$pic" .bmp)
+	n=$((n + 1))
+	off=$(od -An -tu4 -j 10 -N 4 "$pic" | tr -d ' ')
+	# An 8-pixel row is one byte; the file's rows come bottom first.
+	want=$(od -An -v -tu1 -j "$off" -N 80 "$pic" | tr -s ' ' '\n' | awk 'NF {
+		b = b * 2 + ($1 != 0); if (++k % 8 == 0) { printf "%02x ", b; b = 0 } }')
+	bottom=$(sym "${name}_ROW9") || { fail "no ${name}_ROW9"; continue; }
+	got=
+	for y in 9 8 7 6 5 4 3 2 1 0; do
+		a=$(sym "${name}_ROW$y") || { fail "no ${name}_ROW$y"; continue 2; }
+		[ "$a" = $((bottom + 9 - y)) ] || fail "${name}_ROW$y is at $a, not ${name}_ROW9 + $((9 - y))"
+		got+="$(byte $((a - 0x8000))) "
+	done
+	[ "$got" = "$want" ] || fail "$name: the rows are $got, not $want"
+done
+[ $n = 3 ] || fail "$n glyphs, not 3"
+# The glyphs lie one after another, ten bytes each.
+[ "$(sym B_ROW9)" = $(($(sym A_ROW9) + 10)) ] && [ "$(sym C_ROW9)" = $(($(sym B_ROW9) + 10)) ] ||
+	fail "A_ROW9, B_ROW9 and C_ROW9 are not ten bytes apart"
+# Two listings as they are cannot share a program.
+printf '\torg 8000h\n\tinclude "glyphs/A.txt"\n\tinclude "glyphs/B.txt"\n' >"$work/font/two.asm"
+(cd "$work/font" && pasmo --bin two.asm two.bin) >"$work/two.out" 2>&1 && fail "pasmo takes two listings with the same labels"
+grep -q 'previously defined' "$work/two.out" || fail "pasmo: $(cat "$work/two.out")"
+# ld hl,B_ROW0
+[ "$(od -An -tx1 -N 3 "$work/font/font.bin" | tr -d ' ')" = "21$(printf '%04x' "$(sym B_ROW0)" | sed 's/\(..\)\(..\)/\2\1/')" ] ||
+	fail "the program does not begin with ld hl,B_ROW0"
+exit $failed
