@@ -16,6 +16,8 @@
 # file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
 # then, after the batch, e2e.sh TOOL CASE checks what its run left.
+# DBPIX_DOS_LOADER names LOWMEM.COM (tests/lowmem.cpp), through which the
+# dos_memory cases run the tool in less memory than DOS would give it.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
