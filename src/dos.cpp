@@ -5,12 +5,56 @@
 #include <cstdint>
 
 // DOS loads the image at 100h and jumps there, every segment register on the
-// program's own 64K; main's status becomes the errorlevel.
+// program's own 64K; main's status becomes the errorlevel. Until the CPU is
+// known to be a 386 the code is the 8086's; a refusal prints its line with
+// DOS's own call and ends with errorlevel 255 before anything else is done.
 asm(R"(
 	.pushsection .start, "ax"
+	.code16
+	.arch i8086
 	.globl _start
 _start:
-	movzwl %sp, %esp	# the code addresses the stack through all of esp
+	movw psp+2, %ax		# the segment just past what DOS gave
+	movw %cs, %bx
+	subw %bx, %ax
+	cmpw $0x1000, %ax
+	jae 1f			# all 64K: the stack stays where DOS put it
+	movb $4, %cl
+	shlw %cl, %ax
+	movw %ax, %sp		# else it starts at the top of what there is
+1:	pushf			# flags bits 12-15: always set on an 8086, always
+	popw %bx		# clear on a 286 in real mode, free on a 386
+	movw %bx, %ax
+	andw $0x0fff, %ax
+	pushw %ax
+	popf
+	pushf
+	popw %ax
+	testw $0xf000, %ax
+	jnz 2f
+	orw $0xf000, %ax
+	pushw %ax
+	popf
+	pushf
+	popw %ax
+	pushw %bx
+	popf
+	testw $0xf000, %ax
+	jz 2f
+	movw $nomem, %dx
+	cmpw $memneed, %sp
+	jae 4f
+	jmp 3f
+2:	movw $no386, %dx
+3:	movb $0x09, %ah
+	int $0x21
+	movw $0x4cff, %ax
+	int $0x21
+no386:	.ascii "Needs a 386\r\n$"
+nomem:	.ascii "Not enough memory\r\n$"
+	.arch default
+	.code16gcc
+4:	movzwl %sp, %esp	# the code addresses the stack through all of esp
 	cld
 	movw $__bss_start, %di	# DOS leaves the last program's bytes in memory
 	movw $__bss_end, %cx
@@ -104,9 +148,11 @@ int openin(const char *name)
 	return handle(dos(0x3d00, 0, 0, at(name))); // read only: a read-only file opens too
 }
 
+// A plain file, marked as changed since the last backup as DOS marks every
+// file it writes; not every DOS does so unasked.
 int openout(const char *name)
 {
-	return handle(dos(0x3c00, 0, 0, at(name)));
+	return handle(dos(0x3c00, 0, 0x20, at(name)));
 }
 
 // A DOS call moves at most 64K less one byte; 32K keeps to whole sectors.

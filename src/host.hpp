@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
-// Room for a file name and its null, on every host.
-constexpr std::size_t namemax = 4096;
+// Room for a file name and its null, as the host's build sets it.
+constexpr std::size_t namemax = DBPIX_NAMEMAX;
 
 // Makes argc and argv the command line as this host gives it, each argument
 // a null-terminated string; names in UTF-8 where the host has wider ones.

@@ -7,8 +7,10 @@
 #                               becomes C:, as a runner: what it printed on
 #                               standard output, its errorlevel as the status
 #
-# DBPIX_DOS_IMG=FILE mounts the floppy image FILE as A: first, and
-# DBPIX_DOS_USER=NAME runs DOSBox as that user, when this runs as root.
+# DBPIX_DOS_IMG=FILE mounts the floppy image FILE as A: first,
+# DBPIX_DOS_USER=NAME runs DOSBox as that user, when this runs as root, and
+# DBPIX_DOS_LOW=N runs TOOL in a block of N paragraphs through the loader
+# DBPIX_DOS_LOADER (tests/lowmem.cpp).
 set -u
 
 # batch DIR BAT [MOUNT...]: runs BAT in DOSBox, the extra mounts first.
@@ -50,8 +52,13 @@ chmod 755 "$io"
 # current folder holds only what the program leaves.
 cp "$tool" "$io/PROG.COM"
 mkdir -m 777 "$io/e"
+load=
+if [ -n "${DBPIX_DOS_LOW:-}" ]; then
+	cp "$DBPIX_DOS_LOADER" "$io/LOAD.COM" || exit 125
+	load="D:\\LOAD.COM $DBPIX_DOS_LOW "
+fi
 {
-	printf 'D:\\PROG.COM %s >E:\\OUT\r\n' "$*"
+	printf '%sD:\\PROG.COM %s >E:\\OUT\r\n' "$load" "$*"
 	for st in 255 254 253 252 251 250 249 248 1; do
 		printf 'IF ERRORLEVEL %s GOTO L%s\r\n' $st $st
 	done

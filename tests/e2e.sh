@@ -16,6 +16,8 @@
 # file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
 # then, after the batch, e2e.sh TOOL CASE checks what its run left.
+# DBPIX_DOS_LOADER names LOWMEM.COM (tests/lowmem.cpp), through which the
+# dos_memory cases run the tool in less memory than DOS would give it.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
@@ -502,6 +504,62 @@ t_dos_tail_cut() {
 	header 8 54 | put aaaaaaaa.bmp
 	run "$(printf 'a%.0s' {1..100})" "$(printf 'b%.0s' {1..100})"
 	expect 255 "File not found"
+}
+
+# The listing DOS creates is a plain file: the archive bit, and not read-only,
+# hidden or a system file.
+t_dos_listing_attributes() {
+	local img=$work/a.img
+	header 8 54 | put pic.bmp
+	mformat -i "$img" -C -f 1440 :: || fail "mformat"
+	DBPIX_DOS_IMG=$img run pic 'A:\OUT'
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+	local attr
+	attr=$(mattrib -i "$img" ::OUT.TXT) || fail "no A:\\OUT.TXT"
+	[ "$attr" = "  A          ::/OUT.TXT" ] || fail "A:\\OUT.TXT has the attributes: $attr"
+	mcopy -n -i "$img" ::OUT.TXT "$work/got" && cmp -s "$work/got" <(rows 8 "$(ones 80)") ||
+		fail "A:\\OUT.TXT is not the listing"
+}
+
+# A tab between the names parts them as a space does.
+t_dos_tab_between_names() {
+	header 8 54 | put pic.bmp
+	run "$(printf 'pic\tout')"
+	want out.txt rows 8 "$(ones 80)"
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+
+# lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
+# less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp.
+lowmem() {
+	local need
+	need=$(sed -n 's/^memneed = \(0x[0-9a-f]*\);$/\1/p' "$here/../src/dos.ld")
+	[ -n "$need" ] || fail "no memneed in src/dos.ld"
+	[ -n "${DBPIX_DOS_LOADER:-}" ] || fail "DBPIX_DOS_LOADER names no LOWMEM.COM"
+	local low=$((need / 16 - $1))
+	shift
+	DBPIX_DOS_LOW=$low run "$@"
+}
+
+# A paragraph short of what the tool needs: it refuses before touching a file.
+t_dos_memory_short() {
+	header 8 54 | put pic.bmp
+	printf 'keep me' | put out.txt
+	lowmem 1 pic out
+	want out.txt printf 'keep me'
+	expect 255 "Not enough memory"
+}
+
+# With just what it needs, the widest picture, which takes the deepest stack,
+# converts, and the stack stays inside the memory DOS gave.
+t_dos_memory_just_enough() {
+	{
+		header 32767 54
+		head -c 327670 /dev/zero
+	} | put pic.bmp
+	lowmem 0 pic out
+	want out.txt blank 32767
+	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
 }
 
 # The cases that cannot apply on DOS, with why.
