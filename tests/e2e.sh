@@ -9,13 +9,17 @@
 # DBPIX_RUNNER, when set, goes before TOOL: wine for a Windows build, qemu
 # for another CPU, dosrun.sh for DOS; each sees the same folder.
 #
-# DBPIX_HOST=dos is DOS: the console ends its lines in CR LF, the names DOS
+# DBPIX_HOST=windows is Windows, under Wine. DBPIX_HOST=dos is DOS: the console ends its lines in CR LF, the names DOS
 # creates are upper case, the cases named in nodos are skipped and those
 # named dos_* run. DBPIX_BATCH=DIR runs many cases in one DOSBox start
 # (dosbox.sh): first each case is set up in DIR, its run added to the batch
 # file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
 # then, after the batch, e2e.sh TOOL CASE checks what its run left.
+#
+# The fault_* cases run the tool with the library DBPIX_FAULTLIB preloaded
+# (faultio.cpp), or under libfiu's fiu-run; where neither can reach the
+# tool's file calls they skip, with DBPIX_NOFAULT as the reason.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
@@ -76,28 +80,32 @@ ones() { head -c "$1" /dev/zero | tr '\0' 1; }
 zeros() { head -c "$1" /dev/zero | tr '\0' 0; }
 
 # put NAME: a file in the scratch folder, its bytes from standard input.
-put() { cat >"$scratch/$1"; }
+# NAME is opened relative to the folder, so that it may take all of a path's
+# 4095 bytes.
+put() { (cd "$scratch" && cat >"$1"); }
 
 # manifest: every entry of the scratch folder with what it holds.
 manifest() {
 	(cd "$scratch" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r f; do
-		if [ -L "$f" ]; then
-			echo "$f -> $(readlink "$f")"
-		elif [ -f "$f" ]; then
-			echo "$f $(cksum <"$f")"
+		local g=${f#./} # four bytes shorter than the longest path
+		if [ -L "$g" ]; then
+			echo "$f -> $(readlink "$g")"
+		elif [ -f "$g" ]; then
+			echo "$f $(cksum <"$g")"
 		else
 			echo "$f dir"
 		fi
 	done)
 }
 
-# run ARG...: runs the tool once in the scratch folder; in a batch, adds
-# the run to the batch file, which leaves the output and the errorlevel
-# beside the folder.
+# run ARG...: runs the tool once in the scratch folder, the command in the
+# array pre before it; in a batch, adds the run to the batch file, which
+# leaves the output and the errorlevel beside the folder.
+pre=()
 run() {
 	before=$(manifest)
 	if [ -z "${DBPIX_BATCH:-}" ]; then
-		(cd "$scratch" && ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
+		(cd "$scratch" && "${pre[@]}" ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
 		status=$?
 		[ "${DBPIX_HOST:-}" = dos ] && lower
 		return
@@ -132,6 +140,14 @@ want() {
 # gone NAME: a file the run must not leave.
 gone() { wanted+=("./$1"); }
 
+# part NAME CMD ARG...: the file the run must leave, holding the start of
+# what CMD prints but not all of it: a listing cut short by a failure.
+part() {
+	want "$@"
+	cut[${#wanted[@]}]=1
+}
+cut=()
+
 failed=0
 fail() {
 	echo "FAIL: $*"
@@ -143,7 +159,7 @@ fail() {
 # A batch case saves all this for its check instead.
 expect() {
 	if [ -n "$prepare" ]; then
-		declare -p before wanted >"$work/state"
+		declare -p before wanted cut >"$work/state"
 		printf '%q ' expect "$@" >>"$work/state"
 		return
 	fi
@@ -153,18 +169,26 @@ expect() {
 	if [ $# -gt 0 ]; then printf "%s$eol" "$@"; fi >"$work/wantout"
 	cmp -s "$work/stdout" "$work/wantout" || fail "standard output:" "$(diff "$work/wantout" "$work/stdout")"
 	[ -s "$work/stderr" ] && fail "standard error: $(cat "$work/stderr")"
+	# Relative to the folder, so that a name may be as long as a path.
+	cd "$scratch" || exit 1
 	for i in "${!wanted[@]}"; do
-		f=$scratch/${wanted[i]}
-		if [ -f "$work/want.$((i + 1))" ]; then
+		f=${wanted[i]#./}
+		local w=$work/want.$((i + 1))
+		if [ -f "$w" ]; then
 			if [ ! -f "$f" ] || [ -L "$f" ]; then
 				fail "${wanted[i]} missing"
-			elif ! cmp -s "$f" "$work/want.$((i + 1))"; then
-				fail "${wanted[i]} differs: $(cmp "$f" "$work/want.$((i + 1))" 2>&1)"
+			elif [ -n "${cut[i + 1]:-}" ]; then
+				[ "$(wc -c <"$f")" -lt "$(wc -c <"$w")" ] || fail "${wanted[i]} is not cut short"
+				cmp -s "$f" "$w" -n "$(wc -c <"$f")" ||
+					fail "${wanted[i]} is not the start of the listing: $(cmp "$f" "$w" 2>&1)"
+			elif ! cmp -s "$f" "$w"; then
+				fail "${wanted[i]} differs: $(cmp "$f" "$w" 2>&1)"
 			fi
 		elif [ -e "$f" ]; then
 			fail "${wanted[i]} left behind"
 		fi
 	done
+	cd "$work" || exit 1
 	local after
 	after=$(manifest)
 	for f in "${wanted[@]}"; do
@@ -418,6 +442,139 @@ t_largest() {
 	run pic out
 	want out.txt blank 32767
 	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
+}
+
+# Failures made to happen in the host's own file calls. The fault injector,
+# faultio.cpp, counts only the calls on the tool's files: read 1 is the
+# header, read 2 the first pixels, close 2 the listing's, and write 1 the
+# listing's first.
+
+# fault RULES ARG...: runs the tool with the fault injector's RULES.
+fault() {
+	local r=$1
+	shift
+	[ -n "${DBPIX_FAULTLIB:-}" ] || { echo "${DBPIX_NOFAULT:-no fault injector in this build}"; exit 77; }
+	pre=(env "LD_PRELOAD=$DBPIX_FAULTLIB" "DBPIX_FAULT=$r")
+	run "$@"
+	pre=()
+}
+
+# fiu COMMAND ARG...: runs the tool under libfiu's POSIX preload, its failure
+# points set by COMMAND; its random choices are the same every time.
+fiu() {
+	local c=$1
+	shift
+	[ -n "${DBPIX_FAULTLIB:-}" ] || { echo "${DBPIX_NOFAULT:-no preload in this build}"; exit 77; }
+	command -v fiu-run >/dev/null || { echo "fiu-run is not installed (fiu-utils)"; exit 77; }
+	pre=(env FIU_PRNG_SEED=1 fiu-run -x -f "" -c "$c")
+	run "$@"
+	pre=()
+}
+
+# pattern N: N pixel bytes, clear and set in a run of 13 that no row or
+# read lines up with.
+pattern() {
+	local k
+	for ((k = 0; k < $1 / 13 + 1; k++)); do bin 00 01 00 00 ff 00 02 00 00 00 03 00 00; done | head -c "$1"
+}
+
+# listing W: the listing of ten rows of W columns, their digits on standard
+# input in the order they are read; quicker than rows for a wide picture.
+listing() {
+	awk -v w="$1" '{
+		k = 1
+		for (y = 9; y >= 0; y--) {
+			printf "\r\nTEXT%d:", y
+			for (x = 0; x < w; x += 8) {
+				printf "\r\n    DB %%%s", substr($0, k, w - x < 8 ? w - x : 8)
+				k += w - x < 8 ? w - x : 8
+			}
+		}
+	}'
+}
+
+# wide: a picture 4100 pixels wide, two reads a row, whose listing takes
+# several writes.
+wide() {
+	header 4100 54
+	pattern 41000
+}
+wantwide() { want out.txt eval 'wide | tail -c +55 | digits | listing 4100'; }
+partwide() { part out.txt eval 'wide | tail -c +55 | digits | listing 4100'; }
+widelines=("Image is 4100 pixels wide" "Offset is 54 bytes")
+
+# A listing that cannot be closed may not have reached the disk; it is all
+# written before the close.
+t_fault_close_fails() {
+	cp "$here/fixtures/glyph12.bmp" "$scratch/pic.bmp"
+	fiu "enable name=posix/io/oc/close,failinfo=5" pic out
+	want out.txt cat "$here/fixtures/glyph12.txt"
+	expect 255 "Image is 12 pixels wide" "Offset is 1078 bytes" "Write error"
+}
+
+# One write that fails and the next that would succeed: the listing stops
+# at the failure and the run reports it, never a listing with a hole.
+# writefails N: the Nth write of the listing fails, once.
+writefails() {
+	wide | put pic.bmp
+	fault "write@$1=EIO" pic out
+	partwide
+	expect 255 "${widelines[@]}" "Write error"
+}
+t_fault_first_write_fails() { writefails 1; }
+t_fault_write_fails_part_way() { writefails 3; }
+t_fault_last_write_fails() { writefails 10; }
+
+# Reads and writes that move less than asked, on the listing and the
+# console alike: the listing is whole all the same.
+t_fault_short_reads() {
+	wide | put pic.bmp
+	fiu "enable name=posix/io/rw/read/reduce" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
+}
+
+t_fault_short_writes() {
+	wide | put pic.bmp
+	fiu "enable name=posix/io/rw/write/reduce" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
+}
+
+# A read that fails is no end of the file: the run stops and says so.
+t_fault_read_error_in_header() {
+	wide | put pic.bmp
+	fiu "enable name=posix/io/rw/read,failinfo=5" pic out
+	want out.txt
+	expect 255 "Read error"
+}
+
+# readfails N: the Nth read of the picture fails, once; what was converted
+# before it may be left.
+readfails() {
+	wide | put pic.bmp
+	fault "read@$1=EIO" pic out
+	partwide
+	expect 255 "${widelines[@]}" "Read error"
+}
+t_fault_read_error_first_pixels() { readfails 2; }
+t_fault_read_error_part_way() { readfails 15; }
+t_fault_read_error_last_pixels() { readfails 21; }
+
+# A call that a signal cuts short before it moves a byte is made again:
+# here the first try of every call.
+t_fault_interrupted_reads() {
+	wide | put pic.bmp
+	fault "read%2=EINTR" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
+}
+
+t_fault_interrupted_writes() {
+	wide | put pic.bmp
+	fault "write%2=EINTR" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
 }
 
 # Pictures written by real image tools (fixtures/make.sh).
