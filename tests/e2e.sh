@@ -412,6 +412,82 @@ t_output_name_too_long() {
 	expect 255 "Write protected!"
 }
 
+# A name, its extension included, may take 4095 bytes, all that a path may
+# hold on Linux; one byte more the tool refuses itself, without trying to
+# open it (where the fault injector can see the opens).
+# deep LEN EXT: makes nested folders in the scratch folder, each name of 199
+# bytes, and prints a name below them that with EXT is LEN bytes long.
+deep() {
+	local p= c
+	c=$(printf 'd%.0s' {1..199})
+	while (($1 - ${#p} > 200)); do p+=$c/; done
+	(cd "$scratch" && mkdir -p "$p") || fail "cannot make the folders"
+	printf '%s%s' "$p" "$(printf 'f%.0s' $(seq $(($1 - ${#p} - ${#2}))))"
+}
+
+# longest: skips a host that cannot hold such a path, or runs the tool under
+# the fault injector, which writes down every name the tool opens.
+longest() {
+	case ${DBPIX_HOST:-} in
+	windows)
+		echo "Wine opens a name by its whole Unix path, which cannot exceed 4095 bytes"
+		exit 77
+		;;
+	esac
+	[ -n "${DBPIX_FAULTLIB:-}" ] && pre=(env "LD_PRELOAD=$DBPIX_FAULTLIB" "DBPIX_OPENLOG=$work/opened")
+}
+
+# opened NAME...: the names the tool opened, where the fault injector saw.
+opened() {
+	[ -n "${DBPIX_FAULTLIB:-}" ] || return 0
+	[ "$(cat "$work/opened" 2>/dev/null)" = "$(printf '%s\n' "$@" | grep .)" ] ||
+		fail "opened $(cat "$work/opened" 2>/dev/null), want $*"
+}
+
+t_input_name_longest() {
+	longest
+	local b
+	b=$(deep 4095 .bmp)
+	header 0 54 | put "$b.bmp"
+	run "$b" out
+	want out.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+	opened "$b.bmp" out.txt
+}
+
+t_input_name_one_byte_more() {
+	longest
+	local b
+	b=$(deep 4096 .bmp)
+	# The name is too long to open from here, but not from its folder.
+	header 0 54 | (cd "$scratch/${b%/*}" && cat >"${b##*/}.bmp")
+	run "$b" out
+	gone out.txt
+	expect 255 "File not found"
+	opened
+}
+
+t_output_name_longest() {
+	longest
+	local b
+	b=$(deep 4095 .txt)
+	header 0 54 | put pic.bmp
+	run pic "$b"
+	want "$b.txt" labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+	opened pic.bmp "$b.txt"
+}
+
+t_output_name_one_byte_more() {
+	longest
+	local b
+	b=$(deep 4096 .txt)
+	header 0 54 | put pic.bmp
+	run pic "$b"
+	expect 255 "Write protected!"
+	opened pic.bmp
+}
+
 t_names_unchanged() {
 	header 0 54 | put "My Pic.bmp.bmp"
 	header 8 54 | put "My Pic.bmp"
