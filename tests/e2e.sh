@@ -488,6 +488,92 @@ t_output_name_one_byte_more() {
 	opened pic.bmp
 }
 
+# A wildcard in a name is part of the name, never a pattern for the runtime
+# to expand: a* reads a*.bmp. Windows and DOS cannot hold such a file, so
+# there it is not found. Expanded here, a* would be ab and ab.bmp, three
+# arguments, and a? would be ab, another picture.
+# wildcard NAME: converts NAME, a name with a wildcard.
+wildcard() {
+	{
+		header 16 54
+		pattern 160
+	} | put ab.bmp
+	printf 'not a picture' | put ab
+	case ${DBPIX_HOST:-} in
+	windows | dos)
+		run "$1" out
+		gone out.txt
+		expect 255 "File not found"
+		return
+		;;
+	esac
+	{
+		header 8 54
+		bin ff 00 ff 00 ff 00 ff 00
+	} | put "$1.bmp"
+	run "$1" out
+	want out.txt rows 8 10101010$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+t_name_star_not_expanded() { wildcard 'a*'; }
+t_name_question_not_expanded() { wildcard 'a?'; }
+
+# The listing is made as any tool makes a file: readable and writable by
+# all, less the umask. Root may write any file, so as root the run drops to
+# nobody, in a folder that nobody owns.
+# made MASK MODE: converts with the umask MASK; the listing must have the
+# mode MODE, and its owner must be able to read it and write it again.
+made() {
+	if [ "${DBPIX_HOST:-}" = windows ]; then
+		echo "Windows files have no Unix mode; output_written_twice writes one again"
+		exit 77
+	fi
+	local as=() old
+	if [ "$(id -u)" = 0 ]; then
+		command -v setpriv >/dev/null || { echo "setpriv is not installed (util-linux)"; exit 77; }
+		as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+		chmod 755 "$work"
+		chown nobody "$scratch"
+	fi
+	{
+		header 8 54
+		bin 01 00 00 01 ff 00 00 80
+	} | put pic.bmp
+	pre=("${as[@]}")
+	old=$(umask)
+	umask "$1"
+	run pic out
+	umask "$old"
+	pre=()
+	want out.txt rows 8 10011001$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+	local m
+	m=$(stat -c %a "$scratch/out.txt")
+	[ "$m" = "$2" ] || fail "out.txt has mode $m, want $2"
+	(cd "$scratch" && "${as[@]}" sh -c 'cat out.txt >/dev/null && : >>out.txt') ||
+		fail "the listing's owner cannot read it and write it again"
+}
+t_listing_mode_umask_022() { made 022 644; }
+t_listing_mode_umask_077() { made 077 600; }
+t_listing_mode_umask_002() { made 002 664; }
+t_listing_mode_umask_000() { made 000 666; }
+
+# A second run writes the listing of the first again.
+t_output_written_twice() {
+	{
+		header 8 54
+		bin 01 00 00 01 ff 00 00 80
+	} | put pic.bmp
+	header 0 54 | put pic2.bmp
+	run pic out
+	want out.txt rows 8 10011001$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+	wanted=()
+	run pic2 out
+	want out.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
 t_names_unchanged() {
 	header 0 54 | put "My Pic.bmp.bmp"
 	header 8 54 | put "My Pic.bmp"
@@ -740,6 +826,14 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[output_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[listing_mode_umask_022]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[listing_mode_umask_077]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[listing_mode_umask_002]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[listing_mode_umask_000]="DOS files have attributes, not modes; dos_read_only_output tries one"
 )
 
 if [ "${1:-}" = --list ]; then
@@ -763,6 +857,10 @@ if [ "${DBPIX_HOST:-}" = dos ]; then
 	eol='\r\n'
 	if [ -n "${nodos[$2]:-}" ]; then
 		echo "skipped on DOS: ${nodos[$2]}"
+		exit 77
+	fi
+	if [[ $2 = fault_* ]]; then
+		echo "skipped on DOS: ${DBPIX_NOFAULT:-DOS has no preloaded libraries}"
 		exit 77
 	fi
 elif [[ $2 = dos_* ]]; then
