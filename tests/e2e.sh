@@ -102,6 +102,7 @@ manifest() {
 # array pre before it; in a batch, adds the run to the batch file, which
 # leaves the output and the errorlevel beside the folder.
 pre=()
+runs=0
 run() {
 	before=$(manifest)
 	if [ -z "${DBPIX_BATCH:-}" ]; then
@@ -110,14 +111,15 @@ run() {
 		[ "${DBPIX_HOST:-}" = dos ] && lower
 		return
 	fi
-	local k=K$num
+	# A case may run the tool more than once: each run's labels are its own.
+	local k=K$num l=K$num$((++runs))
 	{
 		printf 'CD \\%s\r\nC:\\DBPIX.COM %s >..\\%s.OUT\r\n' $k "$*" $k
-		printf 'IF ERRORLEVEL 255 GOTO %sA\r\nIF ERRORLEVEL 254 GOTO %sB\r\n' $k $k
-		printf 'IF ERRORLEVEL 1 GOTO %sC\r\nECHO 0 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
-		printf ':%sA\r\nECHO 255 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
-		printf ':%sB\r\nECHO 254 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
-		printf ':%sC\r\nECHO other >..\\%s.ST\r\n:%sZ\r\n' $k $k $k
+		printf 'IF ERRORLEVEL 255 GOTO %sA\r\nIF ERRORLEVEL 254 GOTO %sB\r\n' $l $l
+		printf 'IF ERRORLEVEL 1 GOTO %sC\r\nECHO 0 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
+		printf ':%sA\r\nECHO 255 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
+		printf ':%sB\r\nECHO 254 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
+		printf ':%sC\r\nECHO other >..\\%s.ST\r\n:%sZ\r\n' $l $k $l
 	} >>"$DBPIX_BATCH/c/RUN.BAT"
 }
 
@@ -430,7 +432,8 @@ deep() {
 longest() {
 	case ${DBPIX_HOST:-} in
 	windows)
-		echo "Wine opens a name by its whole Unix path, which cannot exceed 4095 bytes"
+		echo "Windows opens no path over 259 characters unless long paths are enabled," \
+			"and Wine none whose Unix path under the prefix is over 4095 bytes"
 		exit 77
 		;;
 	esac
@@ -615,7 +618,6 @@ t_largest() {
 fault() {
 	local r=$1
 	shift
-	[ -n "${DBPIX_FAULTLIB:-}" ] || { echo "${DBPIX_NOFAULT:-no fault injector in this build}"; exit 77; }
 	pre=(env "LD_PRELOAD=$DBPIX_FAULTLIB" "DBPIX_FAULT=$r")
 	run "$@"
 	pre=()
@@ -626,7 +628,6 @@ fault() {
 fiu() {
 	local c=$1
 	shift
-	[ -n "${DBPIX_FAULTLIB:-}" ] || { echo "${DBPIX_NOFAULT:-no preload in this build}"; exit 77; }
 	command -v fiu-run >/dev/null || { echo "fiu-run is not installed (fiu-utils)"; exit 77; }
 	pre=(env FIU_PRNG_SEED=1 fiu-run -x -f "" -c "$c")
 	run "$@"
@@ -859,12 +860,12 @@ if [ "${DBPIX_HOST:-}" = dos ]; then
 		echo "skipped on DOS: ${nodos[$2]}"
 		exit 77
 	fi
-	if [[ $2 = fault_* ]]; then
-		echo "skipped on DOS: ${DBPIX_NOFAULT:-DOS has no preloaded libraries}"
-		exit 77
-	fi
 elif [[ $2 = dos_* ]]; then
 	echo "a case for DOS alone"
+	exit 77
+fi
+if [[ $2 = fault_* ]] && [ -z "${DBPIX_FAULTLIB:-}" ]; then
+	echo "skipped: ${DBPIX_NOFAULT:-no fault injector in this build}"
 	exit 77
 fi
 if [ -z "${DBPIX_BATCH:-}" ]; then
