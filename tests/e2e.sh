@@ -561,7 +561,8 @@ t_listing_mode_umask_077() { made 077 600; }
 t_listing_mode_umask_002() { made 002 664; }
 t_listing_mode_umask_000() { made 000 666; }
 
-# A second run writes the listing of the first again.
+# A second run writes the listing of the first again, which is not made
+# read-only.
 t_output_written_twice() {
 	{
 		header 8 54
@@ -575,6 +576,11 @@ t_output_written_twice() {
 	run pic2 out
 	want out.txt labels
 	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+	# Root may write a read-only file; Wine shows the read-only attribute
+	# as a file without write permission.
+	if [ "${DBPIX_HOST:-}" = windows ] && [[ $(stat -c %A "$scratch/out.txt") != ??w* ]]; then
+		fail "the listing is read-only"
+	fi
 }
 
 t_names_unchanged() {
