@@ -683,14 +683,14 @@ t_fault_close_fails() {
 
 # One write that fails and the next that would succeed: the listing stops
 # at the failure and the run reports it, never a listing with a hole.
-# writefails N: the Nth write of the listing fails, once.
+# writefails N [ERR]: the Nth write of the listing fails, once, with EIO or ERR.
 writefails() {
 	wide | put pic.bmp
-	fault "write@$1=EIO" pic out
+	fault "write@$1=${2:-EIO}" pic out
 	partwide
 	expect 255 "${widelines[@]}" "Write error"
 }
-t_fault_first_write_fails() { writefails 1; }
+t_fault_first_write_fails() { writefails 1 ENOSPC; }
 t_fault_write_fails_part_way() { writefails 3; }
 t_fault_last_write_fails() { writefails 10; }
 

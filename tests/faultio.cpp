@@ -1,14 +1,13 @@
-// A preloaded library that makes the system's file calls fail, or do less,
-// when the environment tells it to, for the end-to-end cases:
+// A preloaded library that makes the system's file calls fail when the
+// environment tells it to, for the end-to-end cases:
 //
-//   DBPIX_FAULT=RULE[,RULE...]   RULE is CALL[@N[+]|%K]=WHAT
+//   DBPIX_FAULT=RULE[,RULE...]   RULE is CALL@N=ERR or CALL%K=ERR
 //
 // CALL is read, write or close; only calls on the program's own files count,
-// not on standard input, output and error. CALL=WHAT is every call, @N the
-// Nth call alone, @N+ the Nth and every later one, %K the first and every
-// Kth after it. WHAT is EIO, ENOSPC or EINTR, with which the call fails and
-// does nothing, or short: a read or write of at most half the bytes asked,
-// and at least one.
+// not on standard input, output and error. @N is the Nth call alone, %K the
+// first and every Kth after it. ERR is EIO, ENOSPC or EINTR: a read or write
+// then does nothing and fails with it; a close closes, as Linux does
+// whatever it reports, and fails with it.
 //
 //   DBPIX_OPENLOG=FILE           appends each name given to open to FILE,
 //                                one a line, before opening it
@@ -28,7 +27,7 @@ enum call { rd, wr, cl, calls };
 struct rule {
 	call c;
 	long first, every; // the first call it hits; 0 once, else its period
-	int err;           // 0 for short
+	int err;
 };
 
 rule rules[16];
@@ -68,12 +67,10 @@ void setup()
 		if (*p == '@') {
 			r.first = strtol(p + 1, &p, 10);
 			r.every = 0;
-			if (*p == '+') {
-				r.every = 1;
-				p++;
-			}
 		} else if (*p == '%') {
 			r.every = strtol(p + 1, &p, 10);
+		} else {
+			abort();
 		}
 		if (*p++ != '=' || r.c == calls || r.first < 1 || r.every < 0 || nrules == 16)
 			abort();
@@ -83,7 +80,7 @@ void setup()
 			r.err = ENOSPC;
 		else if (strcmp(p, "EINTR") == 0)
 			r.err = EINTR;
-		else if (strcmp(p, "short") != 0 || r.c == cl)
+		else
 			abort();
 		rules[nrules++] = r;
 	}
@@ -105,34 +102,28 @@ const rule *hit(call c, int h)
 	return nullptr;
 }
 
-// How many of n bytes a call hit by r may move.
-std::size_t less(const rule *r, std::size_t n)
-{
-	return r != nullptr && n > 1 ? n / 2 : n;
-}
-
 } // namespace
 
 extern "C" ssize_t read(int h, void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, void *, std::size_t)>("read");
 	const rule *r = hit(rd, h);
-	if (r != nullptr && r->err != 0) {
+	if (r != nullptr) {
 		errno = r->err;
 		return -1;
 	}
-	return real(h, buf, less(r, n));
+	return real(h, buf, n);
 }
 
 extern "C" ssize_t write(int h, const void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, const void *, std::size_t)>("write");
 	const rule *r = hit(wr, h);
-	if (r != nullptr && r->err != 0) {
+	if (r != nullptr) {
 		errno = r->err;
 		return -1;
 	}
-	return real(h, buf, less(r, n));
+	return real(h, buf, n);
 }
 
 extern "C" int close(int h)
