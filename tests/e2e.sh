@@ -9,11 +9,11 @@
 # DBPIX_RUNNER, when set, goes before TOOL: wine for a Windows build, qemu
 # for another CPU, dosrun.sh for DOS; each sees the same folder.
 #
-# DBPIX_HOST=windows is Windows, under Wine. DBPIX_HOST=dos is DOS: the console ends its lines in CR LF, the names DOS
-# creates are upper case, the cases named in nodos are skipped and those
-# named dos_* run. DBPIX_BATCH=DIR runs many cases in one DOSBox start
-# (dosbox.sh): first each case is set up in DIR, its run added to the batch
-# file, and what it wants saved, with
+# DBPIX_HOST=windows is Windows, under Wine. DBPIX_HOST=dos is DOS: the
+# console ends its lines in CR LF, the names DOS creates are upper case, the
+# cases named in nodos are skipped and those named dos_* run. DBPIX_BATCH=DIR
+# runs many cases in one DOSBox start (dosbox.sh): first each case is set up
+# in DIR, its run added to the batch file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
 # then, after the batch, e2e.sh TOOL CASE checks what its run left.
 #
@@ -87,7 +87,7 @@ put() { (cd "$scratch" && cat >"$1"); }
 # manifest: every entry of the scratch folder with what it holds.
 manifest() {
 	(cd "$scratch" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r f; do
-		local g=${f#./} # four bytes shorter than the longest path
+		g=${f#./} # a name may be as long as a path, without ./
 		if [ -L "$g" ]; then
 			echo "$f -> $(readlink "$g")"
 		elif [ -f "$g" ]; then
@@ -692,6 +692,8 @@ writefails() {
 }
 t_fault_first_write_fails() { writefails 1 ENOSPC; }
 t_fault_write_fails_part_way() { writefails 3; }
+# The listing of wide takes ten writes; with fewer, this case would find no
+# failure and fail itself.
 t_fault_last_write_fails() { writefails 10; }
 
 # Reads and writes that move less than asked, on the listing and the
