@@ -72,7 +72,8 @@ void setup()
 		} else {
 			abort();
 		}
-		if (*p++ != '=' || r.c == calls || r.first < 1 || r.every < 0 || nrules == 16)
+		if (*p++ != '=' || r.c == calls || r.first < 1 || (t[n] == '%' && r.every < 1) ||
+		    nrules == 16)
 			abort();
 		if (strcmp(p, "EIO") == 0)
 			r.err = EIO;
