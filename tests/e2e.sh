@@ -9,15 +9,19 @@
 # DBPIX_RUNNER, when set, goes before TOOL: wine for a Windows build, qemu
 # for another CPU, dosrun.sh for DOS; each sees the same folder.
 #
-# DBPIX_HOST=dos is DOS: the console ends its lines in CR LF, the names DOS
-# creates are upper case, the cases named in nodos are skipped and those
-# named dos_* run. DBPIX_BATCH=DIR runs many cases in one DOSBox start
-# (dosbox.sh): first each case is set up in DIR, its run added to the batch
-# file, and what it wants saved, with
+# DBPIX_HOST=windows is Windows, under Wine. DBPIX_HOST=dos is DOS: the
+# console ends its lines in CR LF, the names DOS creates are upper case, the
+# cases named in nodos are skipped and those named dos_* run. DBPIX_BATCH=DIR
+# runs many cases in one DOSBox start (dosbox.sh): first each case is set up
+# in DIR, its run added to the batch file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
 # then, after the batch, e2e.sh TOOL CASE checks what its run left.
 # DBPIX_DOS_LOADER names LOWMEM.COM (tests/lowmem.cpp), through which the
 # dos_memory cases run the tool in less memory than DOS would give it.
+#
+# The fault_* cases run the tool with the library DBPIX_FAULTLIB preloaded
+# (faultio.cpp), or under libfiu's fiu-run; where neither can reach the
+# tool's file calls they skip, with DBPIX_NOFAULT as the reason.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
@@ -78,40 +82,46 @@ ones() { head -c "$1" /dev/zero | tr '\0' 1; }
 zeros() { head -c "$1" /dev/zero | tr '\0' 0; }
 
 # put NAME: a file in the scratch folder, its bytes from standard input.
-put() { cat >"$scratch/$1"; }
+# NAME is opened relative to the folder, so that it may take all of a path's
+# 4095 bytes.
+put() { (cd "$scratch" && cat >"$1"); }
 
 # manifest: every entry of the scratch folder with what it holds.
 manifest() {
 	(cd "$scratch" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r f; do
-		if [ -L "$f" ]; then
-			echo "$f -> $(readlink "$f")"
-		elif [ -f "$f" ]; then
-			echo "$f $(cksum <"$f")"
+		g=${f#./} # a name may be as long as a path, without ./
+		if [ -L "$g" ]; then
+			echo "$f -> $(readlink "$g")"
+		elif [ -f "$g" ]; then
+			echo "$f $(cksum <"$g")"
 		else
 			echo "$f dir"
 		fi
 	done)
 }
 
-# run ARG...: runs the tool once in the scratch folder; in a batch, adds
-# the run to the batch file, which leaves the output and the errorlevel
-# beside the folder.
+# run ARG...: runs the tool once in the scratch folder, the command in the
+# array pre before it; in a batch, adds the run to the batch file, which
+# leaves the output and the errorlevel beside the folder.
+pre=()
+runs=0
 run() {
 	before=$(manifest)
 	if [ -z "${DBPIX_BATCH:-}" ]; then
-		(cd "$scratch" && ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
+		(cd "$scratch" && "${pre[@]}" ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
 		status=$?
 		[ "${DBPIX_HOST:-}" = dos ] && lower
 		return
 	fi
-	local k=K$num
+	# A case may run the tool more than once: each run's labels are its own.
+	local k=K$num l=K$num$((++runs))
 	{
 		printf 'CD \\%s\r\nC:\\DBPIX.COM %s >..\\%s.OUT\r\n' $k "$*" $k
-		printf 'IF ERRORLEVEL 255 GOTO %sA\r\nIF ERRORLEVEL 254 GOTO %sB\r\n' $k $k
-		printf 'IF ERRORLEVEL 1 GOTO %sC\r\nECHO 0 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
-		printf ':%sA\r\nECHO 255 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
-		printf ':%sB\r\nECHO 254 >..\\%s.ST\r\nGOTO %sZ\r\n' $k $k $k
-		printf ':%sC\r\nECHO other >..\\%s.ST\r\n:%sZ\r\n' $k $k $k
+		printf 'IF ERRORLEVEL 255 GOTO %sA\r\nIF ERRORLEVEL 254 GOTO %sB\r\n' $l $l
+		printf 'IF ERRORLEVEL 1 GOTO %sC\r\nECHO 0 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
+		printf ':%sA\r\nECHO 255 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
+		printf ':%sB\r\nECHO 254 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
+		printf ':%sC\r\nECHO other >..\\%s.ST\r\n:%sZ\r\n' $l $k $l
 	} >>"$DBPIX_BATCH/c/RUN.BAT"
 }
 
@@ -134,6 +144,14 @@ want() {
 # gone NAME: a file the run must not leave.
 gone() { wanted+=("./$1"); }
 
+# part NAME CMD ARG...: the file the run must leave, holding the start of
+# what CMD prints but not all of it: a listing cut short by a failure.
+part() {
+	want "$@"
+	cut[${#wanted[@]}]=1
+}
+cut=()
+
 failed=0
 fail() {
 	echo "FAIL: $*"
@@ -145,7 +163,7 @@ fail() {
 # A batch case saves all this for its check instead.
 expect() {
 	if [ -n "$prepare" ]; then
-		declare -p before wanted >"$work/state"
+		declare -p before wanted cut >"$work/state"
 		printf '%q ' expect "$@" >>"$work/state"
 		return
 	fi
@@ -155,18 +173,26 @@ expect() {
 	if [ $# -gt 0 ]; then printf "%s$eol" "$@"; fi >"$work/wantout"
 	cmp -s "$work/stdout" "$work/wantout" || fail "standard output:" "$(diff "$work/wantout" "$work/stdout")"
 	[ -s "$work/stderr" ] && fail "standard error: $(cat "$work/stderr")"
+	# Relative to the folder, so that a name may be as long as a path.
+	cd "$scratch" || exit 1
 	for i in "${!wanted[@]}"; do
-		f=$scratch/${wanted[i]}
-		if [ -f "$work/want.$((i + 1))" ]; then
+		f=${wanted[i]#./}
+		local w=$work/want.$((i + 1))
+		if [ -f "$w" ]; then
 			if [ ! -f "$f" ] || [ -L "$f" ]; then
 				fail "${wanted[i]} missing"
-			elif ! cmp -s "$f" "$work/want.$((i + 1))"; then
-				fail "${wanted[i]} differs: $(cmp "$f" "$work/want.$((i + 1))" 2>&1)"
+			elif [ -n "${cut[i + 1]:-}" ]; then
+				[ "$(wc -c <"$f")" -lt "$(wc -c <"$w")" ] || fail "${wanted[i]} is not cut short"
+				cmp -s "$f" "$w" -n "$(wc -c <"$f")" ||
+					fail "${wanted[i]} is not the start of the listing: $(cmp "$f" "$w" 2>&1)"
+			elif ! cmp -s "$f" "$w"; then
+				fail "${wanted[i]} differs: $(cmp "$f" "$w" 2>&1)"
 			fi
 		elif [ -e "$f" ]; then
 			fail "${wanted[i]} left behind"
 		fi
 	done
+	cd "$work" || exit 1
 	local after
 	after=$(manifest)
 	for f in "${wanted[@]}"; do
@@ -399,6 +425,175 @@ t_output_name_too_long() {
 	expect 255 "Write protected!"
 }
 
+# A name, its extension included, may take 4095 bytes, all that a path may
+# hold on Linux; one byte more the tool refuses itself, without trying to
+# open it (where the fault injector can see the opens).
+# deep LEN EXT: makes nested folders in the scratch folder, each name of 199
+# bytes, and prints a name below them that with EXT is LEN bytes long.
+deep() {
+	local p= c
+	c=$(printf 'd%.0s' {1..199})
+	while (($1 - ${#p} > 200)); do p+=$c/; done
+	(cd "$scratch" && mkdir -p "$p") || fail "cannot make the folders"
+	printf '%s%s' "$p" "$(printf 'f%.0s' $(seq $(($1 - ${#p} - ${#2}))))"
+}
+
+# longest: skips a host that cannot hold such a path, or runs the tool under
+# the fault injector, which writes down every name the tool opens.
+longest() {
+	case ${DBPIX_HOST:-} in
+	windows)
+		echo "Windows opens no path over 259 characters unless long paths are enabled," \
+			"and Wine none whose Unix path under the prefix is over 4095 bytes"
+		exit 77
+		;;
+	esac
+	[ -n "${DBPIX_FAULTLIB:-}" ] && pre=(env "LD_PRELOAD=$DBPIX_FAULTLIB" "DBPIX_OPENLOG=$work/opened")
+}
+
+# opened NAME...: the names the tool opened, where the fault injector saw.
+opened() {
+	[ -n "${DBPIX_FAULTLIB:-}" ] || return 0
+	[ "$(cat "$work/opened" 2>/dev/null)" = "$(printf '%s\n' "$@" | grep .)" ] ||
+		fail "opened $(cat "$work/opened" 2>/dev/null), want $*"
+}
+
+t_input_name_longest() {
+	longest
+	local b
+	b=$(deep 4095 .bmp)
+	header 0 54 | put "$b.bmp"
+	run "$b" out
+	want out.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+	opened "$b.bmp" out.txt
+}
+
+t_input_name_one_byte_more() {
+	longest
+	local b
+	b=$(deep 4096 .bmp)
+	# The name is too long to open from here, but not from its folder.
+	header 0 54 | (cd "$scratch/${b%/*}" && cat >"${b##*/}.bmp")
+	run "$b" out
+	gone out.txt
+	expect 255 "File not found"
+	opened
+}
+
+t_output_name_longest() {
+	longest
+	local b
+	b=$(deep 4095 .txt)
+	header 0 54 | put pic.bmp
+	run pic "$b"
+	want "$b.txt" labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+	opened pic.bmp "$b.txt"
+}
+
+t_output_name_one_byte_more() {
+	longest
+	local b
+	b=$(deep 4096 .txt)
+	header 0 54 | put pic.bmp
+	run pic "$b"
+	expect 255 "Write protected!"
+	opened pic.bmp
+}
+
+# A wildcard in a name is part of the name, never a pattern for the runtime
+# to expand: a* reads a*.bmp. Windows and DOS cannot hold such a file, so
+# there it is not found. Expanded here, a* would be ab and ab.bmp, three
+# arguments, and a? would be ab, another picture.
+# wildcard NAME: converts NAME, a name with a wildcard.
+wildcard() {
+	{
+		header 16 54
+		pattern 160
+	} | put ab.bmp
+	printf 'not a picture' | put ab
+	case ${DBPIX_HOST:-} in
+	windows | dos)
+		run "$1" out
+		gone out.txt
+		expect 255 "File not found"
+		return
+		;;
+	esac
+	{
+		header 8 54
+		bin ff 00 ff 00 ff 00 ff 00
+	} | put "$1.bmp"
+	run "$1" out
+	want out.txt rows 8 10101010$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+t_name_star_not_expanded() { wildcard 'a*'; }
+t_name_question_not_expanded() { wildcard 'a?'; }
+
+# The listing is made as any tool makes a file: readable and writable by
+# all, less the umask. Root may write any file, so as root the run drops to
+# nobody, in a folder that nobody owns.
+# made MASK MODE: converts with the umask MASK; the listing must have the
+# mode MODE, and its owner must be able to read it and write it again.
+made() {
+	if [ "${DBPIX_HOST:-}" = windows ]; then
+		echo "Windows files have no Unix mode; output_written_twice writes one again"
+		exit 77
+	fi
+	local as=() old
+	if [ "$(id -u)" = 0 ]; then
+		command -v setpriv >/dev/null || { echo "setpriv is not installed (util-linux)"; exit 77; }
+		as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+		chmod 755 "$work"
+		chown nobody "$scratch"
+	fi
+	{
+		header 8 54
+		bin 01 00 00 01 ff 00 00 80
+	} | put pic.bmp
+	pre=("${as[@]}")
+	old=$(umask)
+	umask "$1"
+	run pic out
+	umask "$old"
+	pre=()
+	want out.txt rows 8 10011001$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+	local m
+	m=$(stat -c %a "$scratch/out.txt")
+	[ "$m" = "$2" ] || fail "out.txt has mode $m, want $2"
+	(cd "$scratch" && "${as[@]}" sh -c 'cat out.txt >/dev/null && : >>out.txt') ||
+		fail "the listing's owner cannot read it and write it again"
+}
+t_listing_mode_umask_022() { made 022 644; }
+t_listing_mode_umask_077() { made 077 600; }
+t_listing_mode_umask_002() { made 002 664; }
+t_listing_mode_umask_000() { made 000 666; }
+
+# A second run writes the listing of the first again, which is not made
+# read-only.
+t_output_written_twice() {
+	{
+		header 8 54
+		bin 01 00 00 01 ff 00 00 80
+	} | put pic.bmp
+	header 0 54 | put pic2.bmp
+	run pic out
+	want out.txt rows 8 10011001$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+	wanted=()
+	run pic2 out
+	want out.txt labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+	# Root may write a read-only file; Wine shows the read-only attribute
+	# as a file without write permission.
+	if [ "${DBPIX_HOST:-}" = windows ] && [[ $(stat -c %A "$scratch/out.txt") != ??w* ]]; then
+		fail "the listing is read-only"
+	fi
+}
+
 t_names_unchanged() {
 	header 0 54 | put "My Pic.bmp.bmp"
 	header 8 54 | put "My Pic.bmp"
@@ -429,6 +624,139 @@ t_largest() {
 	run pic out
 	want out.txt blank 32767
 	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
+}
+
+# Failures made to happen in the host's own file calls. The fault injector,
+# faultio.cpp, counts only the calls on the tool's files: read 1 is the
+# header, read 2 the first pixels, close 2 the listing's, and write 1 the
+# listing's first.
+
+# fault RULES ARG...: runs the tool with the fault injector's RULES.
+fault() {
+	local r=$1
+	shift
+	pre=(env "LD_PRELOAD=$DBPIX_FAULTLIB" "DBPIX_FAULT=$r")
+	run "$@"
+	pre=()
+}
+
+# fiu COMMAND ARG...: runs the tool under libfiu's POSIX preload, its failure
+# points set by COMMAND; its random choices are the same every time.
+fiu() {
+	local c=$1
+	shift
+	command -v fiu-run >/dev/null || { echo "fiu-run is not installed (fiu-utils)"; exit 77; }
+	pre=(env FIU_PRNG_SEED=1 fiu-run -x -f "" -c "$c")
+	run "$@"
+	pre=()
+}
+
+# pattern N: N pixel bytes, clear and set in a run of 13 that no row or
+# read lines up with.
+pattern() {
+	local k
+	for ((k = 0; k < $1 / 13 + 1; k++)); do bin 00 01 00 00 ff 00 02 00 00 00 03 00 00; done | head -c "$1"
+}
+
+# listing W: the listing of ten rows of W columns, their digits on standard
+# input in the order they are read; quicker than rows for a wide picture.
+listing() {
+	awk -v w="$1" '{
+		k = 1
+		for (y = 9; y >= 0; y--) {
+			printf "\r\nTEXT%d:", y
+			for (x = 0; x < w; x += 8) {
+				printf "\r\n    DB %%%s", substr($0, k, w - x < 8 ? w - x : 8)
+				k += w - x < 8 ? w - x : 8
+			}
+		}
+	}'
+}
+
+# wide: a picture 4100 pixels wide, two reads a row, whose listing takes
+# several writes.
+wide() {
+	header 4100 54
+	pattern 41000
+}
+wantwide() { want out.txt eval 'wide | tail -c +55 | digits | listing 4100'; }
+partwide() { part out.txt eval 'wide | tail -c +55 | digits | listing 4100'; }
+widelines=("Image is 4100 pixels wide" "Offset is 54 bytes")
+
+# A listing that cannot be closed may not have reached the disk; it is all
+# written before the close.
+t_fault_close_fails() {
+	cp "$here/fixtures/glyph12.bmp" "$scratch/pic.bmp"
+	fiu "enable name=posix/io/oc/close,failinfo=5" pic out
+	want out.txt cat "$here/fixtures/glyph12.txt"
+	expect 255 "Image is 12 pixels wide" "Offset is 1078 bytes" "Write error"
+}
+
+# One write that fails and the next that would succeed: the listing stops
+# at the failure and the run reports it, never a listing with a hole.
+# writefails N [ERR]: the Nth write of the listing fails, once, with EIO or ERR.
+writefails() {
+	wide | put pic.bmp
+	fault "write@$1=${2:-EIO}" pic out
+	partwide
+	expect 255 "${widelines[@]}" "Write error"
+}
+t_fault_first_write_fails() { writefails 1 ENOSPC; }
+t_fault_write_fails_part_way() { writefails 3; }
+# The listing of wide takes ten writes; with fewer, this case would find no
+# failure and fail itself.
+t_fault_last_write_fails() { writefails 10; }
+
+# Reads and writes that move less than asked, on the listing and the
+# console alike: the listing is whole all the same.
+t_fault_short_reads() {
+	wide | put pic.bmp
+	fiu "enable name=posix/io/rw/read/reduce" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
+}
+
+t_fault_short_writes() {
+	wide | put pic.bmp
+	fiu "enable name=posix/io/rw/write/reduce" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
+}
+
+# A read that fails is no end of the file: the run stops and says so.
+t_fault_read_error_in_header() {
+	wide | put pic.bmp
+	fiu "enable name=posix/io/rw/read,failinfo=5" pic out
+	want out.txt
+	expect 255 "Read error"
+}
+
+# readfails N: the Nth read of the picture fails, once; what was converted
+# before it may be left.
+readfails() {
+	wide | put pic.bmp
+	fault "read@$1=EIO" pic out
+	partwide
+	expect 255 "${widelines[@]}" "Read error"
+}
+t_fault_read_error_first_pixels() { readfails 2; }
+t_fault_read_error_part_way() { readfails 15; }
+t_fault_read_error_last_pixels() { readfails 21; }
+
+# A call that a signal cuts short before it moves a byte is made again:
+# here the first try of every call.
+t_fault_interrupted_reads() {
+	wide | put pic.bmp
+	fault "read%2=EINTR" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
+}
+
+t_fault_interrupted_writes() {
+	wide | put pic.bmp
+	fault "write%2=EINTR" pic out
+	wantwide
+	expect 0 "${widelines[@]}"
 }
 
 # Pictures written by real image tools (fixtures/make.sh).
@@ -575,6 +903,14 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[output_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[listing_mode_umask_022]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[listing_mode_umask_077]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[listing_mode_umask_002]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[listing_mode_umask_000]="DOS files have attributes, not modes; dos_read_only_output tries one"
 )
 
 if [ "${1:-}" = --list ]; then
@@ -602,6 +938,10 @@ if [ "${DBPIX_HOST:-}" = dos ]; then
 	fi
 elif [[ $2 = dos_* ]]; then
 	echo "a case for DOS alone"
+	exit 77
+fi
+if [[ $2 = fault_* ]] && [ -z "${DBPIX_FAULTLIB:-}" ]; then
+	echo "skipped: ${DBPIX_NOFAULT:-no fault injector in this build}"
 	exit 77
 fi
 if [ -z "${DBPIX_BATCH:-}" ]; then
