@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	char tmpl[] = "/dev/shm/dbpix-fuzz-XXXXXX";
 	check(mkdtemp(tmpl) != nullptr, "no scratch folder");
 	dir = tmpl;
+	// libFuzzer ends by exit(), so the scratch folder goes with it.
+	std::atexit([] { std::filesystem::remove_all(dir); });
 	int null = open("/dev/null", O_WRONLY); // for the reports
 	check(null >= 0 && dup2(null, 1) == 1, "no /dev/null");
 	return 0;
