@@ -6,8 +6,8 @@ set(out ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
 execute_process(COMMAND git -C ${src} rev-parse --show-prefix
 	RESULT_VARIABLE st OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT st EQUAL 0 OR NOT prefix STREQUAL "")
-	message(FATAL_ERROR "package_source packs a git checkout, and ${src} is none; "
-		"a source tarball is already as small as it gets")
+	message(FATAL_ERROR "package_source packs what git tracks, and ${src} "
+		"is not the top of a git checkout")
 endif()
 execute_process(COMMAND git -C ${src} status --porcelain --untracked-files=no
 	OUTPUT_VARIABLE changed)
@@ -15,7 +15,7 @@ if(changed)
 	message(WARNING "changes not committed are not in the tarball:\n${changed}")
 endif()
 execute_process(
-	COMMAND git -C ${src} -c core.autocrlf=false archive --format=tar
+	COMMAND git -C ${src} -c core.autocrlf=false -c tar.umask=022 archive --format=tar
 		--prefix=${CPACK_PACKAGE_FILE_NAME}/ HEAD
 	COMMAND gzip -9 -n
 	OUTPUT_FILE ${out} RESULTS_VARIABLE st)
