@@ -13,10 +13,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset SOURCE_DATE_EPOCH
 
-# readme CMD: CMD, run as written after checking that README.md gives it,
-# with HOME a scratch folder.
+# readme CMD: CMD, run as written after checking that README.md or
+# HACKING.md gives it, with HOME a scratch folder.
 readme() {
-	grep -qF -- "$1" "$top/README.md" || { echo "README.md does not say: $1"; exit 1; }
+	grep -qF -- "$1" "$top/README.md" "$top/HACKING.md" ||
+		{ echo "neither README.md nor HACKING.md says: $1"; exit 1; }
 	echo "+ $1"
 	(export HOME=$home && eval "$1") >"$work/log" 2>&1 || {
 		cat "$work/log"
