@@ -112,10 +112,10 @@ int openout(const char *name)
 // A DOS call moves at most 64K less one byte; 32K keeps to whole sectors.
 constexpr std::size_t most = 0x8000;
 
-std::size_t readsome(int h, void *buf, std::size_t n)
+std::ptrdiff_t readsome(int h, void *buf, std::size_t n)
 {
 	reply r = dos(0x3f00, static_cast<unsigned>(h), n < most ? n : most, at(buf));
-	return r.failed ? 0 : r.ax;
+	return r.failed ? -1 : static_cast<std::ptrdiff_t>(r.ax);
 }
 
 // A full disk shows only as a short count, with no error; a count of zero

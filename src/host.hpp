@@ -19,8 +19,8 @@ int openin(const char *name);  // reads name; -1 for a folder too
 int openout(const char *name); // creates name, or empties it
 
 // Reads up to n bytes from h into buf; how many, 0 only at the end of the
-// file or on an error.
-std::size_t readsome(int h, void *buf, std::size_t n);
+// file, -1 when the read failed.
+std::ptrdiff_t readsome(int h, void *buf, std::size_t n);
 // Writes up to n bytes at buf to h; how many, 0 only when writing failed.
 std::size_t writesome(int h, const void *buf, std::size_t n);
 // Sets h at pos bytes from the start of its file.
@@ -36,14 +36,20 @@ void say(const char *line);
 
 // Built on the calls above, the same on every host.
 
-// Fills buf with n bytes from h, fewer only at the end of the file or on an
-// error; returns how many.
-inline std::size_t readin(int h, void *buf, std::size_t n)
+// Fills buf with n bytes from h, fewer only at the end of the file; returns
+// how many, or -1 when a read failed, whatever came before it.
+inline std::ptrdiff_t readin(int h, void *buf, std::size_t n)
 {
-	std::size_t got = 0, k;
-	while (got < n && (k = readsome(h, static_cast<char *>(buf) + got, n - got)) > 0)
-		got += k;
-	return got;
+	std::size_t got = 0;
+	while (got < n) {
+		std::ptrdiff_t k = readsome(h, static_cast<char *>(buf) + got, n - got);
+		if (k < 0)
+			return -1;
+		if (k == 0)
+			break;
+		got += static_cast<std::size_t>(k);
+	}
+	return static_cast<std::ptrdiff_t>(got);
 }
 
 // Writes all n bytes at buf to h; false when not all reached the file.

@@ -75,7 +75,7 @@ char *lines(const unsigned char *in, std::size_t n, char *out)
 
 } // namespace
 
-bool listing(int bitmap, int text, std::int16_t xsize)
+const char *listing(int bitmap, int text, std::int16_t xsize)
 {
 	const std::size_t w = xsize > 0 ? static_cast<std::size_t>(xsize) : 0;
 	unsigned char in[chunk];
@@ -92,9 +92,11 @@ bool listing(int bitmap, int text, std::int16_t xsize)
 		return static_cast<std::size_t>(out + sizeof out - o) >= n || flush();
 	};
 
+	const char *const readerr = "Read error", *const writeerr = "Write error";
+
 	for (int y = 0; y < rows; y++) {
 		if (!room(label))
-			return false;
+			return writeerr;
 		copy(o, "\r\nTEXT", 6);
 		o[6] = static_cast<char>('0' + rows - 1 - y);
 		o[7] = ':';
@@ -102,12 +104,18 @@ bool listing(int bitmap, int text, std::int16_t xsize)
 		for (std::size_t x = 0; x < w; x += chunk) {
 			std::size_t n = w - x < chunk ? w - x : chunk;
 			if (!room(most))
-				return false;
-			std::size_t got = readin(bitmap, in, n);
-			for (; got < n; got++)
-				in[got] = 0xff; // past the end: set pixels
+				return writeerr;
+			std::ptrdiff_t got = readin(bitmap, in, n);
+			if (got < 0) {
+				// What was converted is kept; the read failed first, so
+				// it is the one reported, whatever this write does.
+				static_cast<void>(flush());
+				return readerr;
+			}
+			for (auto k = static_cast<std::size_t>(got); k < n; k++)
+				in[k] = 0xff; // past the end: set pixels
 			o = lines(in, n, o);
 		}
 	}
-	return flush();
+	return flush() ? nullptr : writeerr;
 }

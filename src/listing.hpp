@@ -4,6 +4,7 @@
 
 // Reads 10 rows of xsize pixel bytes from the handle bitmap, back to back,
 // and writes them to the handle text as labelled rows of DB lines, CR LF
-// before every line; a byte past the end reads as a set pixel. False as soon
-// as a write to text fails.
-bool listing(int bitmap, int text, std::int16_t xsize);
+// before every line; a byte past the end reads as a set pixel. Returns null
+// when all is written, else the line that reports the first failure, "Read
+// error" or "Write error", after which it reads and converts nothing more.
+const char *listing(int bitmap, int text, std::int16_t xsize);

@@ -1,6 +1,7 @@
 // Linux and every other POSIX host: the system's own file descriptors.
 #include "host.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,15 +25,20 @@ int openout(const char *name)
 	return open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 }
 
-std::size_t readsome(int h, void *buf, std::size_t n)
+// A call that a signal cut short before it moved a byte is made again.
+std::ptrdiff_t readsome(int h, void *buf, std::size_t n)
 {
-	ssize_t k = read(h, buf, n);
-	return k > 0 ? static_cast<std::size_t>(k) : 0;
+	ssize_t k;
+	while ((k = read(h, buf, n)) < 0 && errno == EINTR) {
+	}
+	return k < 0 ? -1 : k;
 }
 
 std::size_t writesome(int h, const void *buf, std::size_t n)
 {
-	ssize_t k = write(h, buf, n);
+	ssize_t k;
+	while ((k = write(h, buf, n)) < 0 && errno == EINTR) {
+	}
 	return k > 0 ? static_cast<std::size_t>(k) : 0;
 }
 

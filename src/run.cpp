@@ -86,8 +86,14 @@ int run(int argc, char *argv[])
 	}
 
 	unsigned char h[20];
-	std::size_t n = readin(bitmap, h, sizeof h);
-	auto byte = [&](std::size_t k) { return k < n ? int{h[k]} : -1; };
+	std::ptrdiff_t n = readin(bitmap, h, sizeof h);
+	if (n < 0) {
+		closein(bitmap);
+		closeout(text);
+		say("Read error");
+		return -1;
+	}
+	auto byte = [&](std::ptrdiff_t k) { return k < n ? int{h[k]} : -1; };
 	if (byte(0) != 'B' || byte(1) != 'M') {
 		closein(bitmap);
 		closeout(text);
@@ -101,10 +107,13 @@ int run(int argc, char *argv[])
 
 	// A negative offset holds the file's low 16 bits: seek where they point.
 	seekin(bitmap, static_cast<std::uint16_t>(i));
-	bool ok = listing(bitmap, text, xsize);
+	// The first failure is the one reported.
+	const char *fault = listing(bitmap, text, xsize);
 	closein(bitmap);
-	if (!closeout(text) || !ok) {
-		say("Write error");
+	if (!closeout(text) && fault == nullptr)
+		fault = "Write error";
+	if (fault != nullptr) {
+		say(fault);
 		return -1;
 	}
 	return 0;

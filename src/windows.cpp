@@ -62,10 +62,10 @@ int openout(const char *name)
 // The C runtime counts in int: at most 1 GiB a call.
 constexpr std::size_t most = 1u << 30;
 
-std::size_t readsome(int h, void *buf, std::size_t n)
+std::ptrdiff_t readsome(int h, void *buf, std::size_t n)
 {
 	int k = _read(h, buf, static_cast<unsigned>(n < most ? n : most));
-	return k > 0 ? static_cast<std::size_t>(k) : 0;
+	return k < 0 ? -1 : k;
 }
 
 std::size_t writesome(int h, const void *buf, std::size_t n)

@@ -270,6 +270,15 @@ t_input_is_link_to_dev_zero() {
 	expect 254 "Not a bitmap"
 }
 
+# A picture that opens but cannot be read: the tool's own memory, which
+# gives an error at offset 0, where nothing is mapped.
+t_input_read_fails() {
+	ln -s /proc/self/mem "$scratch/pic.bmp"
+	run pic out
+	want out.txt
+	expect 255 "Read error"
+}
+
 # nocolumns WIDTH OFFSET: converts the input on standard input, which must
 # report WIDTH and OFFSET and give the ten labels alone.
 nocolumns() {
@@ -498,6 +507,7 @@ t_dos_tail_cut() {
 # The cases that cannot apply on DOS, with why.
 declare -A nodos=(
 	[input_is_link_to_dev_zero]="DOS has no links"
+	[input_read_fails]="DOS has no links, and DOSBox takes a host file it cannot read for one that ends"
 	[full_disk_at_close]="DOS has no links or /dev/full; dos.sh fills a floppy"
 	[full_disk_part_way]="DOS has no links or /dev/full; dos.sh fills a floppy"
 	[names_with_space]="the DOS command tail splits at spaces"

@@ -4,22 +4,52 @@
 #include "host.hpp"
 #include "listing.hpp"
 
+#include "check.hpp"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-using bytes = std::vector<unsigned char>;
 
 struct result {
 	std::string text;
 	std::size_t readto; // how far the input was read
 	bool ok;
 };
+
+// A folder of this run's own, made fresh and removed at the end, so that
+// runs side by side on one machine keep out of each other's files.
+class folder : public testing::Environment {
+      public:
+	std::filesystem::path where;
+
+	void SetUp() override
+	{
+		std::random_device random;
+		for (int k = 0; k < 100 && where.empty(); k++) {
+			auto p = std::filesystem::path(testing::TempDir()) /
+				 ("dbpix-" + std::to_string(random()) + "-" +
+				  std::to_string(random()));
+			if (std::filesystem::create_directory(p))
+				where = p;
+		}
+		ASSERT_FALSE(where.empty()) << "no scratch folder";
+	}
+
+	void TearDown() override
+	{
+		if (!where.empty())
+			std::filesystem::remove_all(where);
+	}
+};
+
+folder *const scratchdir = static_cast<folder *>(testing::AddGlobalTestEnvironment(new folder));
 
 // The path of a scratch file of the running test's own, named name.
 std::string path(const char *name)
@@ -28,7 +58,7 @@ std::string path(const char *name)
 	for (char &c : test)
 		if (c == '/')
 			c = '-';
-	return testing::TempDir() + "dbpix-" + test + "-" + name;
+	return (scratchdir->where / (test + "-" + name)).string();
 }
 
 // A scratch file named name holding data; returns its path.
@@ -45,9 +75,10 @@ std::string scratch(const char *name, const bytes &data)
 std::size_t rest(int h)
 {
 	unsigned char buf[4096];
-	std::size_t n = 0, got;
+	std::size_t n = 0;
+	std::ptrdiff_t got;
 	while ((got = readin(h, buf, sizeof buf)) > 0)
-		n += got;
+		n += static_cast<std::size_t>(got);
 	return n;
 }
 
@@ -59,7 +90,7 @@ result convert(const bytes &pixels, std::int16_t xsize)
 	int in = openin(inname.c_str()), out = openout(outname.c_str());
 	EXPECT_GE(in, 0);
 	EXPECT_GE(out, 0);
-	bool ok = listing(in, out, xsize);
+	bool ok = listing(in, out, xsize) == nullptr;
 	std::size_t readto = pixels.size() - rest(in);
 	closein(in);
 	ok = closeout(out) && ok;
@@ -69,23 +100,6 @@ result convert(const bytes &pixels, std::int16_t xsize)
 
 const std::string labels = "\r\nTEXT9:\r\nTEXT8:\r\nTEXT7:\r\nTEXT6:\r\nTEXT5:"
 			   "\r\nTEXT4:\r\nTEXT3:\r\nTEXT2:\r\nTEXT1:\r\nTEXT0:";
-
-// The listing built the plain way, one pixel at a time, as an oracle for the
-// writer's chunked loop.
-std::string plain(const bytes &pixels, int xsize)
-{
-	std::string s;
-	std::size_t k = 0;
-	for (int y = 0; y < 10; y++) {
-		s += "\r\nTEXT" + std::to_string(9 - y) + ":";
-		for (int x = 0; x < xsize; x++, k++) {
-			if (x % 8 == 0)
-				s += "\r\n    DB %";
-			s += k < pixels.size() && pixels[k] == 0 ? '0' : '1';
-		}
-	}
-	return s;
-}
 
 struct exact {
 	const char *name;
@@ -106,7 +120,7 @@ TEST_P(Exact, Bytes)
 	const exact &c = GetParam();
 	result r = convert(c.pixels, c.xsize);
 	EXPECT_TRUE(r.ok);
-	EXPECT_EQ(r.text, c.want);
+	EXPECT_TRUE(same(r.text, c.want));
 }
 
 // Ten labelled rows of the DB lines lines; the first row has first instead
@@ -158,7 +172,7 @@ TEST(Listing, MatchesPlainLoop)
 		}
 		result r = convert(pixels, static_cast<std::int16_t>(xsize));
 		EXPECT_TRUE(r.ok);
-		EXPECT_EQ(r.text, plain(pixels, xsize)) << "width " << xsize;
+		EXPECT_TRUE(same(r.text, plain(pixels, xsize))) << "width " << xsize;
 	}
 }
 
@@ -168,7 +182,7 @@ TEST(Listing, EveryByteValue)
 	bytes pixels(2560);
 	for (std::size_t k = 0; k < pixels.size(); k++)
 		pixels[k] = static_cast<unsigned char>(k * 9 + k / 256);
-	EXPECT_EQ(convert(pixels, 256).text, plain(pixels, 256));
+	EXPECT_TRUE(same(convert(pixels, 256).text, plain(pixels, 256)));
 }
 
 TEST(Listing, ReadsTenRowsAndNoMore)
@@ -185,7 +199,7 @@ TEST(Listing, FailedWriteIsReported)
 	std::string name = scratch("pixels.bin", bytes(160, 1));
 	for (int xsize : {0, 16, 32767}) {
 		int in = openin(name.c_str()), out = openin(name.c_str());
-		EXPECT_FALSE(listing(in, out, static_cast<std::int16_t>(xsize)))
+		EXPECT_STREQ(listing(in, out, static_cast<std::int16_t>(xsize)), "Write error")
 			<< "width " << xsize;
 		closein(out);
 		closein(in);
@@ -197,10 +211,35 @@ TEST(Listing, StopsAtFailedWrite)
 {
 	std::string name = scratch("pixels.bin", bytes(327670, 1));
 	int in = openin(name.c_str()), out = openin(name.c_str());
-	EXPECT_FALSE(listing(in, out, 32767));
+	EXPECT_STREQ(listing(in, out, 32767), "Write error");
 	EXPECT_GT(rest(in), 0u);
 	closein(out);
 	closein(in);
+}
+
+} // namespace
+
+namespace {
+
+// A handle open for writing only refuses every read, on every host: the
+// labels before the first read are kept, and nothing is read after it.
+TEST(Listing, FailedReadIsReported)
+{
+	std::string inname = path("pixels.bin"), outname = path("text.bin");
+	for (int xsize : {16, 32767}) {
+		int in = openout(inname.c_str()), out = openout(outname.c_str());
+		EXPECT_STREQ(listing(in, out, static_cast<std::int16_t>(xsize)), "Read error")
+			<< "width " << xsize;
+		EXPECT_TRUE(closeout(out));
+		EXPECT_TRUE(closeout(in));
+		std::ifstream f(outname, std::ios::binary);
+		EXPECT_TRUE(same(std::string(std::istreambuf_iterator<char>(f), {}), "\r\nTEXT9:"));
+	}
+	// with no columns nothing is read, so nothing can fail
+	int in = openout(inname.c_str()), out = openout(outname.c_str());
+	EXPECT_EQ(listing(in, out, 0), nullptr);
+	EXPECT_TRUE(closeout(out));
+	EXPECT_TRUE(closeout(in));
 }
 
 } // namespace
