@@ -2,9 +2,13 @@
 # for DOS. Two builds of one commit give the same bytes: every date is the
 # commit's, and no path of the build folder reaches a binary.
 
-# The commit's time, for every date in the packages.
+# The commit's time, for every date in the packages: git writes it into
+# pkg/epoch when it makes the source tarball, and a checkout asks git.
+file(STRINGS ${PROJECT_SOURCE_DIR}/pkg/epoch stamp LIMIT_COUNT 1)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(epoch $ENV{SOURCE_DATE_EPOCH})
+elseif(stamp MATCHES "^[0-9]+$")
+	set(epoch ${stamp})
 else()
 	execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 		OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -37,14 +41,17 @@ endfunction()
 if(DOS OR WIN32)
 	if(DOS)
 		set(readme README.TXT)
+		set(about pkg/README.dos)
 		set(licence LICENSE.TXT)
 		set(CPACK_SYSTEM_NAME dos)
 	else()
 		set(readme README.txt)
+		set(about pkg/README.win)
 		set(licence LICENSE.txt)
 		set(CPACK_SYSTEM_NAME win64)
 	endif()
-	text(${readme} ${PROJECT_SOURCE_DIR}/README.md)
+	# The README of the zip is for a user of that system alone, plain ASCII.
+	text(${readme} ${PROJECT_SOURCE_DIR}/${about})
 	text(${licence} ${PROJECT_SOURCE_DIR}/LICENSE)
 	install(TARGETS dbpix DESTINATION .)
 	install(FILES ${PROJECT_BINARY_DIR}/${readme} ${PROJECT_BINARY_DIR}/${licence} DESTINATION .)
@@ -61,6 +68,8 @@ else()
 			DEPENDS ${PROJECT_SOURCE_DIR}/${f} VERBATIM)
 	endforeach()
 	add_custom_target(docs ALL DEPENDS dbpix.1.gz changelog.gz)
+	# cmake --install takes them too: whatever builds the tool makes them.
+	add_dependencies(dbpix docs)
 	install(FILES ${PROJECT_BINARY_DIR}/dbpix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 	file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
 	string(REGEX REPLACE "^MIT License\n\n" "" mit "${mit}")
@@ -90,4 +99,12 @@ literals, one digit per pixel, with CR LF line breaks. The listing can be
 included in programs for the Z80, the 6502 or the x86.")
 endif()
 set(CPACK_PACKAGE_FILE_NAME dbpix-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+
+# package_source: the files git tracks at HEAD, and nothing of the build
+# folders, as dbpix-VERSION.tar.gz; cmake/source.cmake makes it.
+set(CPACK_SOURCE_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING OFF)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/source.cmake)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME dbpix-${PROJECT_VERSION})
+set(CPACK_DBPIX_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

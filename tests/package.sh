@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Tries the packages as a user would: installs the .deb, runs dbpix from the
-# PATH on the bundled example, finds its man page and removes it again; then
-# unpacks each zip and runs the program in it, under Wine and in DOSBox. Each
-# listing must be the example's own.
+# Tries the packages as a user would: installs the .deb with the commands
+# the README gives, from the top of the tree, runs dbpix from the PATH on the
+# bundled example, finds its man page and removes it again; then unpacks
+# each zip, checks that its text files are plain ASCII with CR LF, and runs
+# the program in it, under Wine and in DOSBox. Each listing must be the
+# example's own.
 #
 #   package.sh   at the top of the tree, after the workflows package, mingw
-#                and dos; as root, for dpkg
+#                and dos; as root, or as a user who may sudo
 set -euo pipefail
 top=$PWD
 here=$top/tests
@@ -13,23 +15,53 @@ want=$here/fixtures/glyph.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp examples/glyph.bmp "$work/"
-cd "$work"
 
-dpkg -i "$top"/build/dbpix_*_amd64.deb
+# readme CMD: CMD as README.md gives it, run here; as root, with no sudo
+# installed, without its sudo.
+readme() {
+	grep -qF -- "$1" README.md || { echo "README.md does not say: $1"; exit 1; }
+	local cmd=$1
+	if ! command -v sudo >/dev/null && [ "$(id -u)" = 0 ]; then
+		cmd=${cmd#sudo }
+	fi
+	echo "+ $cmd"
+	eval "$cmd"
+}
+
+# dostext FILE: printable ASCII alone, and CR LF at the end of every line,
+# the last one too.
+dostext() {
+	local bad lines
+	bad=$(LC_ALL=C tr -d ' -~\r\n' <"$1" | wc -c)
+	[ "$bad" = 0 ] || { echo "$1: $bad bytes that are not printable ASCII"; return 1; }
+	lines=$(LC_ALL=C grep -c $'\r$' "$1" || true)
+	[ "$(tr -cd '\n' <"$1" | wc -c)" = "$lines" ] && [ "$(tr -cd '\r' <"$1" | wc -c)" = "$lines" ] &&
+		[ "$(tail -c 1 "$1")" = "" ] || { echo "$1: a line that does not end in CR LF"; return 1; }
+	echo "$1: $lines lines of ASCII, each ending in CR LF"
+}
+
+readme 'sudo dpkg -i build/dbpix_1.0_amd64.deb'
+cd "$work"
 [ "$(command -v dbpix)" = /usr/bin/dbpix ]
 dbpix glyph deb
 cmp deb.txt "$want"
 man -w dbpix
-dpkg -r dbpix
+cd "$top"
+readme 'sudo dpkg -r dbpix'
 [ ! -e /usr/bin/dbpix ] && [ ! -e /usr/share/man/man1/dbpix.1.gz ]
 echo "deb: installed, converted the example, man page found, removed"
+cd "$work"
 
 unzip -q "$top"/build-mingw/dbpix-*-win64.zip -d win
+dostext win/README.txt
+dostext win/LICENSE.txt
 WINEDEBUG=-all WINEPREFIX=$top/build-mingw/wine wine win/dbpix.exe glyph win >/dev/null
 cmp win.txt "$want"
 echo "win64 zip: the example converted under Wine"
 
 unzip -q "$top"/build-dos/dbpix-*-dos.zip -d dos
+dostext dos/README.TXT
+dostext dos/LICENSE.TXT
 bash "$here/dosrun.sh" dos/DBPIX.COM glyph dos >/dev/null
 cmp DOS.TXT "$want"
 echo "dos zip: the example converted in DOSBox"

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds and installs from source as the README tells a user to, in a fresh
+# clone: the quick start's demo, then cmake --install into a scratch prefix.
+# Then the source tarball that package_source makes: the files git tracks and
+# nothing else, and a tree that builds, runs the demo and installs the same
+# way, with the commit's time for the packages' dates.
+#
+#   install.sh   anywhere in the git checkout; needs cmake, g++, make, git
+set -euo pipefail
+top=$(git rev-parse --show-toplevel)
+want=$top/tests/fixtures/glyph.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset SOURCE_DATE_EPOCH
+
+# readme CMD: CMD, run as written after checking that README.md or
+# HACKING.md gives it, with HOME a scratch folder.
+readme() {
+	grep -qF -- "$1" "$top/README.md" "$top/HACKING.md" ||
+		{ echo "neither README.md nor HACKING.md says: $1"; exit 1; }
+	echo "+ $1"
+	(export HOME=$home && eval "$1") >"$work/log" 2>&1 || {
+		cat "$work/log"
+		echo "failed: $1"
+		exit 1
+	}
+}
+
+# installs TREE: the demo and the install there; the installed tool converts
+# the example, and its man page is the source's.
+installs() {
+	local home=$work/home-$(basename "$1")
+	local tmp=$home/.local
+	mkdir "$home"
+	(
+		cd "$1"
+		readme 'cmake --workflow --preset demo'
+		readme 'cmake --install build --prefix "$HOME/.local"'
+	)
+	cmp "$1/build/glyph.txt" "$want"
+	(cd "$tmp" && find . -type f | sort) >"$work/files"
+	diff - "$work/files" <<-EOF
+		./bin/dbpix
+		./share/doc/dbpix/changelog.gz
+		./share/doc/dbpix/copyright
+		./share/man/man1/dbpix.1.gz
+	EOF
+	gzip -dc "$tmp/share/man/man1/dbpix.1.gz" | cmp - "$1/dbpix.1"
+	(cd "$work" && cp "$top/examples/glyph.bmp" . && "$tmp/bin/dbpix" glyph installed >/dev/null &&
+		cmp installed.txt "$want")
+	(cd "$1" && readme 'xargs rm <build/install_manifest.txt')
+	[ -z "$(find "$tmp" -type f)" ] || { echo "left after the removal:"; find "$tmp" -type f; exit 1; }
+	echo "installed from $(basename "$1"): bin/dbpix converts the example, man page in place; removed"
+}
+
+git clone -q "$top" "$work/clone"
+installs "$work/clone"
+
+(cd "$work/clone" && home=$work/home-clone && readme 'cmake --build build --target package_source')
+tarball=$work/clone/build/dbpix-1.0.tar.gz
+tar -tzf "$tarball" | grep -v '/$' | sort >"$work/packed"
+git -C "$work/clone" ls-files | sed 's|^|dbpix-1.0/|' | sort | diff - "$work/packed"
+echo "source tarball: $(stat -c %s "$tarball") bytes, the $(wc -l <"$work/packed") tracked files alone"
+
+tar -xzf "$tarball" -C "$work"
+installs "$work/dbpix-1.0"
+# Out of git, the commit's time comes from the tarball itself.
+epoch=$(git -C "$work/clone" log -1 --format=%ct)
+grep -qx "set(ENV{SOURCE_DATE_EPOCH} $epoch)" "$work/dbpix-1.0/build/cpack-epoch.cmake"
+echo "the tarball's packages are dated by the commit, $epoch"
