@@ -46,6 +46,13 @@ installs() {
 		./share/man/man1/dbpix.1.gz
 	EOF
 	gzip -dc "$tmp/share/man/man1/dbpix.1.gz" | cmp - "$1/dbpix.1"
+	# The README's usage example, with the installed tool on the PATH: what
+	# it prints is what the README shows.
+	(cd "$1" && PATH=$tmp/bin:$PATH && readme 'dbpix examples/glyph font')
+	sed -n '/^\$ dbpix examples\/glyph font$/,/^```$/p' "$top/README.md" | sed '1d;$d' |
+		diff - "$work/log"
+	cmp "$1/font.txt" "$want"
+	rm "$1/font.txt"
 	(cd "$work" && cp "$top/examples/glyph.bmp" . && "$tmp/bin/dbpix" glyph installed >/dev/null &&
 		cmp installed.txt "$want")
 	(cd "$1" && readme 'xargs rm <build/install_manifest.txt')
