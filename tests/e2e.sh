@@ -709,19 +709,15 @@ t_fault_last_write_fails() { writefails 10; }
 
 # Reads and writes that move less than asked, on the listing and the
 # console alike: the listing is whole all the same.
-t_fault_short_reads() {
+# shortcalls CALL: every read or write moves less than asked.
+shortcalls() {
 	wide | put pic.bmp
-	fiu "enable name=posix/io/rw/read/reduce" pic out
+	fiu "enable name=posix/io/rw/$1/reduce" pic out
 	wantwide
 	expect 0 "${widelines[@]}"
 }
-
-t_fault_short_writes() {
-	wide | put pic.bmp
-	fiu "enable name=posix/io/rw/write/reduce" pic out
-	wantwide
-	expect 0 "${widelines[@]}"
-}
+t_fault_short_reads() { shortcalls read; }
+t_fault_short_writes() { shortcalls write; }
 
 # A read that fails is no end of the file: the run stops and says so.
 t_fault_read_error_in_header() {
@@ -743,21 +739,16 @@ t_fault_read_error_first_pixels() { readfails 2; }
 t_fault_read_error_part_way() { readfails 15; }
 t_fault_read_error_last_pixels() { readfails 21; }
 
-# A call that a signal cuts short before it moves a byte is made again:
-# here the first try of every call.
-t_fault_interrupted_reads() {
+# A call that a signal cuts short before it moves a byte is made again.
+# interrupted CALL: the first try of every read or write is cut short.
+interrupted() {
 	wide | put pic.bmp
-	fault "read%2=EINTR" pic out
+	fault "$1%2=EINTR" pic out
 	wantwide
 	expect 0 "${widelines[@]}"
 }
-
-t_fault_interrupted_writes() {
-	wide | put pic.bmp
-	fault "write%2=EINTR" pic out
-	wantwide
-	expect 0 "${widelines[@]}"
-}
+t_fault_interrupted_reads() { interrupted read; }
+t_fault_interrupted_writes() { interrupted write; }
 
 # Pictures written by real image tools (fixtures/make.sh).
 # fixture FILE WIDTH OFFSET: converts FILE with its listing in fixtures/.
