@@ -18,8 +18,13 @@ unset SOURCE_DATE_EPOCH
 readme() {
 	grep -qF -- "$1" "$top/README.md" "$top/HACKING.md" ||
 		{ echo "neither README.md nor HACKING.md says: $1"; exit 1; }
-	echo "+ $1"
-	(export HOME=$home && eval "$1") >"$work/log" 2>&1 || {
+	local cmd=$1
+	# As root with no sudo installed, the command without its sudo.
+	if ! command -v sudo >/dev/null && [ "$(id -u)" = 0 ]; then
+		cmd=${cmd#sudo }
+	fi
+	echo "+ $cmd"
+	(export HOME=$home && eval "$cmd") >"$work/log" 2>&1 || {
 		cat "$work/log"
 		echo "failed: $1"
 		exit 1
@@ -62,6 +67,22 @@ installs() {
 
 git clone -q "$top" "$work/clone"
 installs "$work/clone"
+
+# The system-wide install, as root only (CI, or a machine of one's own):
+# /usr/local/bin/dbpix on the PATH converts the example, and the manifest
+# takes it all away again.
+if [ "$(id -u)" = 0 ]; then
+	(
+		cd "$work/clone"
+		home=$work/home-clone
+		readme 'sudo cmake --install build'
+		cd "$work" && /usr/local/bin/dbpix glyph system >/dev/null && cmp system.txt "$want"
+		gzip -dc /usr/local/share/man/man1/dbpix.1.gz | cmp - "$top/dbpix.1"
+		cd "$work/clone" && readme 'xargs rm <build/install_manifest.txt'
+		[ ! -e /usr/local/bin/dbpix ] && [ ! -e /usr/local/share/man/man1/dbpix.1.gz ]
+	)
+	echo "installed in /usr/local: converts the example, man page in place; removed"
+fi
 
 (cd "$work/clone" && home=$work/home-clone && readme 'cmake --build build --target package_source')
 tarball=$work/clone/build/dbpix-1.0.tar.gz
