@@ -217,10 +217,6 @@ TEST(Listing, StopsAtFailedWrite)
 	closein(in);
 }
 
-} // namespace
-
-namespace {
-
 // A handle open for writing only refuses every read, on every host: the
 // labels before the first read are kept, and nothing is read after it.
 TEST(Listing, FailedReadIsReported)
@@ -240,6 +236,18 @@ TEST(Listing, FailedReadIsReported)
 	EXPECT_EQ(listing(in, out, 0), nullptr);
 	EXPECT_TRUE(closeout(out));
 	EXPECT_TRUE(closeout(in));
+}
+
+// Closing the listing's handle reports a failure, on every host: here the
+// handle was closed already, the one failure of a close that every host
+// can be made to give.
+TEST(Host, FailedCloseIsReported)
+{
+	std::string name = path("text.bin");
+	int out = openout(name.c_str());
+	ASSERT_GE(out, 0);
+	EXPECT_TRUE(closeout(out));
+	EXPECT_FALSE(closeout(out));
 }
 
 } // namespace
