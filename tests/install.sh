@@ -75,6 +75,9 @@ if [ "$(id -u)" = 0 ]; then
 	(
 		cd "$work/clone"
 		home=$work/home-clone
+		# What the build needs, by the names the README gives: on a machine
+		# that has them, apt only says so.
+		readme 'sudo apt install cmake g++ make'
 		readme 'sudo cmake --install build'
 		cd "$work" && /usr/local/bin/dbpix glyph system >/dev/null && cmp system.txt "$want"
 		gzip -dc /usr/local/share/man/man1/dbpix.1.gz | cmp - "$top/dbpix.1"
