@@ -192,15 +192,9 @@ void closein(int h)
 
 // Every DOS program ends its console lines with CR LF: a bare LF steps down
 // without going back to the first column.
-void say(const char *line)
+const char eol[] = "\r\n";
+
+void console(const char *buf, std::size_t n)
 {
-	char buf[saymax + 2];
-	std::size_t n = 0;
-	while (n < saymax && line[n] != '\0') {
-		buf[n] = line[n];
-		n++;
-	}
-	buf[n] = '\r';
-	buf[n + 1] = '\n';
-	writeout(1, buf, n + 2);
+	writeout(1, buf, n);
 }

@@ -29,10 +29,10 @@ void seekin(int h, unsigned long pos);
 bool closeout(int h);
 void closein(int h);
 
-// Prints line, of at most saymax characters, on the console, ending it with
-// the host's line break.
-constexpr std::size_t saymax = 80;
-void say(const char *line);
+// The console's line break on this host, and a write of n bytes at buf to
+// the console, in one call where the host can.
+extern const char eol[];
+void console(const char *buf, std::size_t n);
 
 // Built on the calls above, the same on every host.
 

@@ -2,7 +2,6 @@
 #include "host.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,11 +56,9 @@ void closein(int h)
 	close(h);
 }
 
-void say(const char *line)
+const char eol[] = "\n";
+
+void console(const char *buf, std::size_t n)
 {
-	char buf[saymax + 1];
-	std::size_t n = strnlen(line, saymax);
-	std::memcpy(buf, line, n);
-	buf[n] = '\n';
-	writeout(1, buf, n + 1);
+	writeout(1, buf, n);
 }

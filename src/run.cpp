@@ -32,6 +32,20 @@ char *num(char *to, int v)
 	return to;
 }
 
+// Prints line, of at most saymax characters, on the console, ending it with
+// the host's line break.
+constexpr std::size_t saymax = 80;
+void say(const char *line)
+{
+	char buf[saymax + 2]; // room for a line break of two characters
+	std::size_t n = 0;
+	for (; n < saymax && line[n] != '\0'; n++)
+		buf[n] = line[n];
+	for (const char *e = eol; *e != '\0'; e++)
+		buf[n++] = *e;
+	console(buf, n);
+}
+
 // Prints the line pre, v, post.
 void report(const char *pre, int v, const char *post)
 {

@@ -2,7 +2,6 @@
 // any name Windows can hold works whatever the code page.
 #include "host.hpp"
 
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -89,14 +88,12 @@ void closein(int h)
 	_close(h);
 }
 
+const char eol[] = "\n";
+
 // Straight to the console handle, which no text mode turns LF into CR LF:
 // the same bytes as on Linux.
-void say(const char *line)
+void console(const char *buf, std::size_t n)
 {
-	char buf[saymax + 1];
-	std::size_t n = strnlen(line, saymax);
-	std::memcpy(buf, line, n);
-	buf[n] = '\n';
 	DWORD done;
-	WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), buf, static_cast<DWORD>(n + 1), &done, nullptr);
+	WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), buf, static_cast<DWORD>(n), &done, nullptr);
 }

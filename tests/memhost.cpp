@@ -148,7 +148,14 @@ void closein(int h)
 		p->file = nullptr;
 }
 
-void say(const char *line)
+const char eol[] = "\n";
+
+// One call a line: the line without its break, or all of it when the break
+// is missing, so that a comparison shows it.
+void console(const char *buf, std::size_t n)
 {
-	said.emplace_back(line, strnlen(line, saymax));
+	std::string s(buf, n);
+	if (!s.empty() && s.back() == '\n')
+		s.pop_back();
+	said.push_back(s);
 }
