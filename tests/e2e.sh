@@ -692,63 +692,52 @@ t_fault_close_fails() {
 	expect 255 "Image is 12 pixels wide" "Offset is 1078 bytes" "Write error"
 }
 
-# One write that fails and the next that would succeed: the listing stops
-# at the failure and the run reports it, never a listing with a hole.
-# writefails N [ERR]: the Nth write of the listing fails, once, with EIO or ERR.
-writefails() {
+# stops CALL N ERR LINE: the Nth CALL of the wide picture's run fails, once,
+# with ERR; the listing stops there, never with a hole, and LINE says why.
+stops() {
 	wide | put pic.bmp
-	fault "write@$1=${2:-EIO}" pic out
+	fault "$1@$2=$3" pic out
 	partwide
-	expect 255 "${widelines[@]}" "Write error"
+	expect 255 "${widelines[@]}" "$4"
 }
-t_fault_first_write_fails() { writefails 1 ENOSPC; }
-t_fault_write_fails_part_way() { writefails 3; }
-# The listing of wide takes ten writes; with fewer, this case would find no
-# failure and fail itself.
-t_fault_last_write_fails() { writefails 10; }
 
-# Reads and writes that move less than asked, on the listing and the
-# console alike: the listing is whole all the same.
-# shortcalls CALL: every read or write moves less than asked.
-shortcalls() {
+# survives INJECTOR RULES: the wide picture's run under fault or fiu with
+# RULES; the calls are made again or finished, and the listing is whole.
+survives() {
 	wide | put pic.bmp
-	fiu "enable name=posix/io/rw/$1/reduce" pic out
+	"$1" "$2" pic out
 	wantwide
 	expect 0 "${widelines[@]}"
 }
-t_fault_short_reads() { shortcalls read; }
-t_fault_short_writes() { shortcalls write; }
 
-# A read that fails is no end of the file: the run stops and says so.
+# One write that fails and the next that would succeed.
+t_fault_first_write_fails() { stops write 1 ENOSPC "Write error"; }
+t_fault_write_fails_part_way() { stops write 3 EIO "Write error"; }
+# The listing of wide takes ten writes; with fewer, this case would find no
+# failure and fail itself.
+t_fault_last_write_fails() { stops write 10 EIO "Write error"; }
+
+# Reads and writes that move less than asked, on the listing and the
+# console alike.
+t_fault_short_reads() { survives fiu "enable name=posix/io/rw/read/reduce"; }
+t_fault_short_writes() { survives fiu "enable name=posix/io/rw/write/reduce"; }
+
+# A read that fails is no end of the file: the run stops and says so; what
+# was converted before it may be left.
 t_fault_read_error_in_header() {
 	wide | put pic.bmp
 	fiu "enable name=posix/io/rw/read,failinfo=5" pic out
 	want out.txt
 	expect 255 "Read error"
 }
+t_fault_read_error_first_pixels() { stops read 2 EIO "Read error"; }
+t_fault_read_error_part_way() { stops read 15 EIO "Read error"; }
+t_fault_read_error_last_pixels() { stops read 21 EIO "Read error"; }
 
-# readfails N: the Nth read of the picture fails, once; what was converted
-# before it may be left.
-readfails() {
-	wide | put pic.bmp
-	fault "read@$1=EIO" pic out
-	partwide
-	expect 255 "${widelines[@]}" "Read error"
-}
-t_fault_read_error_first_pixels() { readfails 2; }
-t_fault_read_error_part_way() { readfails 15; }
-t_fault_read_error_last_pixels() { readfails 21; }
-
-# A call that a signal cuts short before it moves a byte is made again.
-# interrupted CALL: the first try of every read or write is cut short.
-interrupted() {
-	wide | put pic.bmp
-	fault "$1%2=EINTR" pic out
-	wantwide
-	expect 0 "${widelines[@]}"
-}
-t_fault_interrupted_reads() { interrupted read; }
-t_fault_interrupted_writes() { interrupted write; }
+# A call that a signal cuts short before it moves a byte is made again:
+# here the first try of every one.
+t_fault_interrupted_reads() { survives fault "read%2=EINTR"; }
+t_fault_interrupted_writes() { survives fault "write%2=EINTR"; }
 
 # Pictures written by real image tools (fixtures/make.sh).
 # fixture FILE WIDTH OFFSET: converts FILE with its listing in fixtures/.
