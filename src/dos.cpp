@@ -174,10 +174,11 @@ std::size_t writesome(int h, const void *buf, std::size_t n)
 	return r.failed ? 0 : r.ax;
 }
 
-void seekin(int h, unsigned long pos)
+seek seekin(int h, unsigned long pos)
 {
-	dos(0x4200, static_cast<unsigned>(h), static_cast<unsigned>(pos >> 16),
-	    static_cast<unsigned>(pos & 0xffff));
+	reply r = dos(0x4200, static_cast<unsigned>(h), static_cast<unsigned>(pos >> 16),
+		      static_cast<unsigned>(pos & 0xffff));
+	return r.failed ? seek::failed : seek::done;
 }
 
 bool closeout(int h)

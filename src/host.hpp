@@ -23,8 +23,11 @@ int openout(const char *name); // creates name, or empties it
 std::ptrdiff_t readsome(int h, void *buf, std::size_t n);
 // Writes up to n bytes at buf to h; how many, 0 only when writing failed.
 std::size_t writesome(int h, const void *buf, std::size_t n);
+// How a seek went: done; not possible on this kind of file, a pipe or a
+// device, which can still be read forward; or failed.
+enum class seek { done, unseekable, failed };
 // Sets h at pos bytes from the start of its file.
-void seekin(int h, unsigned long pos);
+seek seekin(int h, unsigned long pos);
 // Closes h; false when what was written to it may not have reached the file.
 bool closeout(int h);
 void closein(int h);

@@ -41,9 +41,11 @@ std::size_t writesome(int h, const void *buf, std::size_t n)
 	return k > 0 ? static_cast<std::size_t>(k) : 0;
 }
 
-void seekin(int h, unsigned long pos)
+seek seekin(int h, unsigned long pos)
 {
-	lseek(h, static_cast<off_t>(pos), SEEK_SET);
+	if (lseek(h, static_cast<off_t>(pos), SEEK_SET) >= 0)
+		return seek::done;
+	return errno == ESPIPE ? seek::unseekable : seek::failed;
 }
 
 bool closeout(int h)

@@ -120,7 +120,7 @@ int run(int argc, char *argv[])
 	report("Offset is ", i, " bytes");
 
 	// A negative offset holds the file's low 16 bits: seek where they point.
-	seekin(bitmap, static_cast<std::uint16_t>(i));
+	static_cast<void>(seekin(bitmap, static_cast<std::uint16_t>(i)));
 	// The first failure is the one reported.
 	const char *fault = listing(bitmap, text, xsize);
 	closein(bitmap);

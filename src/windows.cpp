@@ -73,9 +73,9 @@ std::size_t writesome(int h, const void *buf, std::size_t n)
 	return k > 0 ? static_cast<std::size_t>(k) : 0;
 }
 
-void seekin(int h, unsigned long pos)
+seek seekin(int h, unsigned long pos)
 {
-	_lseeki64(h, static_cast<long long>(pos), SEEK_SET);
+	return _lseeki64(h, static_cast<long long>(pos), SEEK_SET) >= 0 ? seek::done : seek::failed;
 }
 
 bool closeout(int h)

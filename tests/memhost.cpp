@@ -125,10 +125,13 @@ std::size_t writesome(int h, const void *buf, std::size_t n)
 	return k;
 }
 
-void seekin(int h, unsigned long pos)
+seek seekin(int h, unsigned long pos)
 {
-	if (handle *p = find(h, false))
-		p->pos = pos;
+	handle *p = find(h, false);
+	if (p == nullptr)
+		return seek::failed;
+	p->pos = pos;
+	return seek::done;
 }
 
 // Like a real close, a failing one lets the handle go all the same.
