@@ -38,7 +38,10 @@ function(text name file)
 	file(WRITE ${PROJECT_BINARY_DIR}/${name} "${s}")
 endfunction()
 
-if(DOS OR WIN32)
+if(WASM)
+	# The module's package is npm's (cmake/node.cmake); the page goes into
+	# the others.
+elseif(DOS OR WIN32)
 	if(DOS)
 		set(readme README.TXT)
 		set(about pkg/README.dos)
