@@ -81,7 +81,7 @@ if [ "$(id -u)" = 0 ]; then
 		readme 'sudo cmake --install build'
 		cd "$work" && /usr/local/bin/dbpix glyph system >/dev/null && cmp system.txt "$want"
 		gzip -dc /usr/local/share/man/man1/dbpix.1.gz | cmp - "$top/dbpix.1"
-		cd "$work/clone" && readme 'xargs rm <build/install_manifest.txt'
+		cd "$work/clone" && readme 'sudo xargs rm <build/install_manifest.txt'
 		[ ! -e /usr/local/bin/dbpix ] && [ ! -e /usr/local/share/man/man1/dbpix.1.gz ]
 	)
 	echo "installed in /usr/local: converts the example, man page in place; removed"
