@@ -75,6 +75,22 @@ test('memfs gives each picture its listing, as node:fs does', async () => {
 	}
 });
 
+// HACKING.md shows how to call the module: that code, as it stands there.
+test('the example of the JavaScript API in HACKING.md', async () => {
+	const doc = fs.readFileSync(path.join(here, '..', 'HACKING.md'), 'utf8');
+	const code = doc.match(/^```js\n([^]*?)^```$/m)?.[1];
+	assert.ok(code, 'HACKING.md has no js block');
+	const body = code.replace(/^import .*$/gm, '') + '\nreturn { status, stdout, listing };';
+	const AsyncFunction = (async () => {}).constructor;
+	const example = new AsyncFunction('run', 'runsync', 'hostimports', 'memfs', 'bytes', 'picture', body);
+	const glyph = fs.readFileSync(pictures[0]);
+	const wasm = fs.readFileSync(path.join(build, 'dbpix.wasm'));
+	const r = await example(run, runsync, hostimports, memfs, wasm, glyph);
+	assert.equal(r.status, 0);
+	assert.equal(r.stdout, report(16, 1078));
+	assert.deepEqual(Buffer.from(r.listing), listing(pictures[0]));
+});
+
 test('memfs: the messages, the statuses and the files left', () => {
 	const mem = memfs(new Map([['bad.bmp', new Uint8Array([66, 88])], ['out.txt', new Uint8Array(3)]]));
 	const usage = 'Needs parameters Input file (without .bmp), output file (without .txt)\n';
