@@ -10,11 +10,12 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const build = path.resolve(process.argv[2]);
-const here = path.dirname(new URL(import.meta.url).pathname);
-const { run, runsync, hostimports } = await import(path.join(build, 'host.mjs'));
-const { memfs } = await import(path.join(build, 'memfs.mjs'));
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { run, runsync, hostimports } = await import(pathToFileURL(path.join(build, 'host.mjs')).href);
+const { memfs } = await import(pathToFileURL(path.join(build, 'memfs.mjs')).href);
 const module = await WebAssembly.compile(fs.readFileSync(path.join(build, 'dbpix.wasm')));
 
 const fixtures = path.join(here, 'fixtures');
