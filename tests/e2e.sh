@@ -101,9 +101,11 @@ manifest() {
 }
 
 # run ARG...: runs the tool once in the scratch folder, the command in the
-# array pre before it; in a batch, adds the run to the batch file, which
-# leaves the output and the errorlevel beside the folder.
+# array pre before it; in a batch, adds the run to the batch file, through
+# the DOS command via when it is set, which leaves the output and the
+# errorlevel beside the folder.
 pre=()
+via=
 runs=0
 run() {
 	before=$(manifest)
@@ -116,7 +118,7 @@ run() {
 	# A case may run the tool more than once: each run's labels are its own.
 	local k=K$num l=K$num$((++runs))
 	{
-		printf 'CD \\%s\r\nC:\\DBPIX.COM %s >..\\%s.OUT\r\n' $k "$*" $k
+		printf 'CD \\%s\r\n%sC:\\DBPIX.COM %s >..\\%s.OUT\r\n' $k "$via" "$*" $k
 		printf 'IF ERRORLEVEL 255 GOTO %sA\r\nIF ERRORLEVEL 254 GOTO %sB\r\n' $l $l
 		printf 'IF ERRORLEVEL 1 GOTO %sC\r\nECHO 0 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
 		printf ':%sA\r\nECHO 255 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
@@ -443,8 +445,8 @@ deep() {
 longest() {
 	case ${DBPIX_HOST:-} in
 	windows)
-		echo "Windows opens no path over 259 characters unless long paths are enabled," \
-			"and Wine none whose Unix path under the prefix is over 4095 bytes"
+		echo "Wine opens no file whose Unix path, the prefix's folders included, is over" \
+			"4095 bytes, so it gives up near 4080; names_2000 tries a long name"
 		exit 77
 		;;
 	esac
@@ -457,6 +459,26 @@ opened() {
 	[ "$(cat "$work/opened" 2>/dev/null)" = "$(printf '%s\n' "$@" | grep .)" ] ||
 		fail "opened $(cat "$work/opened" 2>/dev/null), want $*"
 }
+
+# deepnames LEN: converts a picture whose name, .bmp included, is LEN bytes,
+# down a path of folders, to a listing whose name is as long.
+deepnames() {
+	local b o
+	b=$(deep "$1" .bmp)
+	o=${b%?}g
+	{
+		header 8 54
+		bin ff 00 ff 00 ff 00 ff 00
+	} | put "$b.bmp"
+	run "$b" "$o"
+	want "$o.txt" rows 8 10101010$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+
+# Longer than the 260 characters Windows once held in a path, and than
+# most of the 4095 bytes that Wine can hold.
+t_names_300() { deepnames 300; }
+t_names_2000() { deepnames 2000; }
 
 t_input_name_longest() {
 	longest
@@ -631,10 +653,20 @@ t_largest() {
 # header, read 2 the first pixels, close 2 the listing's, and write 1 the
 # listing's first.
 
-# fault RULES ARG...: runs the tool with the fault injector's RULES.
+# fault RULES ARG...: runs the tool with the fault injector's RULES; on DOS
+# through FAULT.COM (tests/faultdos.cpp), each error the DOS code of its kind:
+# a failed read 1Eh, a failed write 1Dh, a refused one 5, a failed close 6.
 fault() {
 	local r=$1
 	shift
+	if [ "${DBPIX_HOST:-}" = dos ]; then
+		r=$(sed -e 's/\(read[@%][0-9]*\)=EIO/\1=1E/g' -e 's/\(write[@%][0-9]*\)=EIO/\1=1D/g' \
+			-e 's/=ENOSPC/=5/g' -e 's/\(close[@%][0-9]*\)=EIO/\1=6/g' <<<"$r")
+		via="C:\\FAULT.COM $r "
+		run "$@"
+		via=
+		return
+	fi
 	pre=(env "LD_PRELOAD=$DBPIX_FAULTLIB" "DBPIX_FAULT=$r")
 	run "$@"
 	pre=()
@@ -693,7 +725,8 @@ t_fault_close_fails() {
 }
 
 # stops CALL N ERR LINE: the Nth CALL of the wide picture's run fails, once,
-# with ERR; the listing stops there, never with a hole, and LINE says why.
+# with ERR, or as ERR says when it holds more rules; the listing stops
+# there, never with a hole, and LINE says why.
 stops() {
 	wide | put pic.bmp
 	fault "$1@$2=$3" pic out
@@ -738,6 +771,26 @@ t_fault_read_error_last_pixels() { stops read 21 EIO "Read error"; }
 # here the first try of every one.
 t_fault_interrupted_reads() { survives fault "read%2=EINTR"; }
 t_fault_interrupted_writes() { survives fault "write%2=EINTR"; }
+
+# The same failures through the fault injector alone, which DOS has too.
+t_fault_close_fails_once() {
+	cp "$here/fixtures/glyph12.bmp" "$scratch/pic.bmp"
+	fault close@2=EIO pic out
+	want out.txt cat "$here/fixtures/glyph12.txt"
+	expect 255 "Image is 12 pixels wide" "Offset is 1078 bytes" "Write error"
+}
+t_fault_read_error_header_once() {
+	wide | put pic.bmp
+	fault read@1=EIO pic out
+	want out.txt
+	expect 255 "Read error"
+}
+t_fault_short_reads_each() { survives fault "read%1=short"; }
+t_fault_short_writes_each() { survives fault "write%1=short"; }
+
+# A write that fails after one that fell short, and then writes that would
+# succeed: what came before the failure is never written again.
+t_fault_write_fails_after_short() { stops write 1 short,write@2=EIO "Write error"; }
 
 # Pictures written by real image tools (fixtures/make.sh).
 # fixture FILE WIDTH OFFSET: converts FILE with its listing in fixtures/.
@@ -891,6 +944,14 @@ declare -A nodos=(
 	[listing_mode_umask_077]="DOS files have attributes, not modes; dos_read_only_output tries one"
 	[listing_mode_umask_002]="DOS files have attributes, not modes; dos_read_only_output tries one"
 	[listing_mode_umask_000]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[fault_close_fails]="libfiu is a Linux preload; fault_close_fails_once tries it through FAULT.COM"
+	[fault_short_reads]="libfiu is a Linux preload; fault_short_reads_each tries it through FAULT.COM"
+	[fault_short_writes]="libfiu is a Linux preload; fault_short_writes_each tries it through FAULT.COM"
+	[fault_read_error_in_header]="libfiu is a Linux preload; fault_read_error_header_once tries it through FAULT.COM"
+	[fault_interrupted_reads]="no signal cuts a DOS call short"
+	[fault_interrupted_writes]="no signal cuts a DOS call short"
+	[names_300]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[names_2000]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 )
 
 if [ "${1:-}" = --list ]; then
@@ -920,7 +981,7 @@ elif [[ $2 = dos_* ]]; then
 	echo "a case for DOS alone"
 	exit 77
 fi
-if [[ $2 = fault_* ]] && [ -z "${DBPIX_FAULTLIB:-}" ]; then
+if [[ $2 = fault_* ]] && [ -z "${DBPIX_FAULTLIB:-}${DBPIX_DOS_FAULT:-}" ]; then
 	echo "skipped: ${DBPIX_NOFAULT:-no fault injector in this build}"
 	exit 77
 fi

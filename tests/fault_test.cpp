@@ -260,4 +260,31 @@ TEST_P(Faults, Run)
 INSTANTIATE_TEST_SUITE_P(Host, Faults, testing::ValuesIn(rows),
 			 [](const auto &p) { return p.param.name; });
 
+// Each write of the widest picture failing alone, among them the flushes
+// that fall before a label: the run stops there and says so, and the
+// listing holds what the writes before it carried.
+TEST(Faults, EachWriteAlone)
+{
+	mem::reset({});
+	mem::files["pic.bmp"] = big.file;
+	char *argv[] = {const_cast<char *>("dbpix"), const_cast<char *>("pic"),
+			const_cast<char *>("out"), nullptr};
+	ASSERT_EQ(run(3, argv), 0);
+	const std::string full = mem::files["out.txt"];
+	std::vector<std::size_t> ends; // how far the listing is after each write
+	for (const mem::call &c : mem::calls)
+		if (c.op == 'w')
+			ends.push_back((ends.empty() ? 0 : ends.back()) + c.moved);
+	ASSERT_GT(ends.size(), 36u) << "fewer writes than four labels need";
+
+	for (std::size_t k = 0; k < ends.size(); k++) {
+		mem::reset({.write = once(static_cast<int>(k) + 1)});
+		mem::files["pic.bmp"] = big.file;
+		EXPECT_EQ(run(3, argv), -1) << "write " << k + 1;
+		EXPECT_EQ(mem::said.back(), "Write error") << "write " << k + 1;
+		EXPECT_TRUE(same(mem::files["out.txt"], full.substr(0, k == 0 ? 0 : ends[k - 1])))
+			<< "write " << k + 1;
+	}
+}
+
 } // namespace

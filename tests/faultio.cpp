@@ -7,7 +7,9 @@
 // not on standard input, output and error. @N is the Nth call alone, %K the
 // first and every Kth after it. ERR is EIO, ENOSPC or EINTR: a read or write
 // then does nothing and fails with it; a close closes, as Linux does
-// whatever it reports, and fails with it.
+// whatever it reports, and fails with it. ERR short makes a read or write
+// move half of what it was asked, rounded up. The first rule that hits a
+// call is the one taken.
 //
 //   DBPIX_OPENLOG=FILE           appends each name given to open to FILE,
 //                                one a line, before opening it
@@ -27,7 +29,7 @@ enum call { rd, wr, cl, calls };
 struct rule {
 	call c;
 	long first, every; // the first call it hits; 0 once, else its period
-	int err;
+	int err;           // 0: short
 };
 
 rule rules[16];
@@ -81,6 +83,8 @@ void setup()
 			r.err = ENOSPC;
 		else if (strcmp(p, "EINTR") == 0)
 			r.err = EINTR;
+		else if (strcmp(p, "short") == 0 && r.c != cl)
+			r.err = 0;
 		else
 			abort();
 		rules[nrules++] = r;
@@ -109,6 +113,8 @@ extern "C" ssize_t read(int h, void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, void *, std::size_t)>("read");
 	const rule *r = hit(rd, h);
+	if (r != nullptr && r->err == 0)
+		return real(h, buf, n - n / 2);
 	if (r != nullptr) {
 		errno = r->err;
 		return -1;
@@ -120,6 +126,8 @@ extern "C" ssize_t write(int h, const void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, const void *, std::size_t)>("write");
 	const rule *r = hit(wr, h);
+	if (r != nullptr && r->err == 0)
+		return real(h, buf, n - n / 2);
 	if (r != nullptr) {
 		errno = r->err;
 		return -1;
