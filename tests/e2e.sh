@@ -662,7 +662,7 @@ fault() {
 	if [ "${DBPIX_HOST:-}" = dos ]; then
 		r=$(sed -e 's/\(read[@%][0-9]*\)=EIO/\1=1E/g' -e 's/\(write[@%][0-9]*\)=EIO/\1=1D/g' \
 			-e 's/=ENOSPC/=5/g' -e 's/\(close[@%][0-9]*\)=EIO/\1=6/g' <<<"$r")
-		via="C:\\FAULT.COM $r "
+		via="C:\\FAULT.COM ${r//%/%%} " # a batch file takes % for its own
 		run "$@"
 		via=
 		return
