@@ -891,7 +891,8 @@ t_dos_tab_between_names() {
 }
 
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
-# less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp.
+# less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp, which
+# also starts it with the high halves of the 32-bit registers set.
 lowmem() {
 	local need
 	need=$(sed -n 's/^memneed = \(0x[0-9a-f]*\);$/\1/p' "$here/../src/dos.ld")
@@ -919,6 +920,18 @@ t_dos_memory_just_enough() {
 		head -c 327670 /dev/zero
 	} | put pic.bmp
 	lowmem 0 pic out
+	want out.txt blank 32767
+	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
+}
+
+# All of the 64K a .COM program can have, 4096 paragraphs, is enough.
+t_dos_memory_64k() {
+	{
+		header 32767 54
+		head -c 327670 /dev/zero
+	} | put pic.bmp
+	[ -n "${DBPIX_DOS_LOADER:-}" ] || fail "DBPIX_DOS_LOADER names no LOWMEM.COM"
+	DBPIX_DOS_LOW=4096 run pic out
 	want out.txt blank 32767
 	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
 }

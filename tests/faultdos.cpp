@@ -17,6 +17,8 @@
 // gives a program no promise about them. A rule it cannot read, or a DOS
 // call of its own that fails, prints "FAULT failed" and ends with
 // errorlevel 1. Built by the DOS toolchain with src/dos.ld.
+#include "highhalves.hpp"
+
 asm(R"(
 	.pushsection .start, "ax"
 	.code16
@@ -141,34 +143,7 @@ name:	movb (%bx), %cl		# the call's function, 0 past the last
 	movw prog, %dx
 	movw $params, %bx
 	movw $0x4b00, %ax
-	.arch i386
-	cli			# no interrupt while sp is not the stack's
-	rorl $16, %esp
-	movw $0x8bad, %sp
-	rorl $16, %esp
-	sti
-	rorl $16, %eax
-	movw $0xdead, %ax
-	rorl $16, %eax
-	rorl $16, %ebx
-	movw $0xbeef, %bx
-	rorl $16, %ebx
-	rorl $16, %ecx
-	movw $0xfeed, %cx
-	rorl $16, %ecx
-	rorl $16, %edx
-	movw $0xface, %dx
-	rorl $16, %edx
-	rorl $16, %esi
-	movw $0xc0de, %si
-	rorl $16, %esi
-	rorl $16, %edi
-	movw $0xcafe, %di
-	rorl $16, %edi
-	rorl $16, %ebp
-	movw $0xf00d, %bp
-	rorl $16, %ebp
-	.arch i8086
+)" HIGHHALVES R"(
 	int $0x21
 	movw %cs, %bx		# DOS 2 keeps no register over an EXEC
 	movw %bx, %ss
