@@ -445,8 +445,9 @@ deep() {
 longest() {
 	case ${DBPIX_HOST:-} in
 	windows)
-		echo "Wine opens no file whose Unix path, the prefix's folders included, is over" \
-			"4095 bytes, so it gives up near 4080; names_2000 tries a long name"
+		echo "Wine opens a file through its prefix's dosdevices folder, and that Unix path," \
+			"the prefix's and the scratch folder's before the name, must fit in 4095 bytes;" \
+			"names_2000 tries a long name"
 		exit 77
 		;;
 	esac
