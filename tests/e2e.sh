@@ -20,8 +20,9 @@
 # dos_memory cases run the tool in less memory than DOS would give it.
 #
 # The fault_* cases run the tool with the library DBPIX_FAULTLIB preloaded
-# (faultio.cpp), or under libfiu's fiu-run; where neither can reach the
-# tool's file calls they skip, with DBPIX_NOFAULT as the reason.
+# (faultio.cpp), or under libfiu's fiu-run, or on DOS through DBPIX_DOS_FAULT,
+# FAULT.COM (faultdos.cpp); where none can reach the tool's file calls they
+# skip, with DBPIX_NOFAULT as the reason.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
