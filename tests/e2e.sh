@@ -789,6 +789,8 @@ t_fault_read_error_header_once() {
 }
 t_fault_short_reads_each() { survives fault "read%1=short"; }
 t_fault_short_writes_each() { survives fault "write%1=short"; }
+# The console's too.
+t_fault_short_writes_console() { survives fault "write+%1=short"; }
 
 # A write that fails after one that fell short, and then writes that would
 # succeed: what came before the failure is never written again.
