@@ -477,8 +477,8 @@ deepnames() {
 	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
 }
 
-# Longer than the 260 characters Windows once held in a path, and than
-# most of the 4095 bytes that Wine can hold.
+# Past the 260 characters a Windows path once held, and far past them, but
+# short of where Wine gives up (longest says why).
 t_names_300() { deepnames 300; }
 t_names_2000() { deepnames 2000; }
 
@@ -662,8 +662,9 @@ fault() {
 	local r=$1
 	shift
 	if [ "${DBPIX_HOST:-}" = dos ]; then
-		r=$(sed -e 's/\(read[@%][0-9]*\)=EIO/\1=1E/g' -e 's/\(write[@%][0-9]*\)=EIO/\1=1D/g' \
-			-e 's/=ENOSPC/=5/g' -e 's/\(close[@%][0-9]*\)=EIO/\1=6/g' <<<"$r")
+		r=$(sed -e 's/\(read+\{0,1\}[@%][0-9]*\)=EIO/\1=1E/g' \
+			-e 's/\(write+\{0,1\}[@%][0-9]*\)=EIO/\1=1D/g' -e 's/=ENOSPC/=5/g' \
+			-e 's/\(close+\{0,1\}[@%][0-9]*\)=EIO/\1=6/g' <<<"$r")
 		via="C:\\FAULT.COM ${r//%/%%} " # a batch file takes % for its own
 		run "$@"
 		via=
