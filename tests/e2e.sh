@@ -754,6 +754,71 @@ t_netpbm_padded_rows() { fixture "$here/fixtures/glyph13.bmp" 13 1078; }
 t_imagemagick_padded_rows() { fixture "$here/fixtures/plasma13.bmp" 13 1078; }
 t_netpbm_width12() { fixture "$here/fixtures/glyph12.bmp" 12 1078; }
 
+# A picture from a pipe, which cannot seek: pic.bmp a FIFO that a writer
+# feeds. The pixels are read forward to; those that begin inside the 20
+# bytes of the header already read cannot be.
+# fifo CMD ARG...: converts what CMD prints, written into the FIFO pic.bmp.
+fifo() {
+	mkfifo "$scratch/pic.bmp" || fail "mkfifo"
+	"$@" >"$scratch/pic.bmp" &
+	local feeder=$!
+	run pic out
+	# A writer that the tool never read from is blocked in its open.
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+}
+
+t_fifo_example() {
+	fifo cat "$here/../examples/glyph.bmp"
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+# Offset 20: the pixels start just past the bytes read for the header.
+t_fifo_offset_20() {
+	fifo header 8 20
+	want out.txt rows 8 "$(header 8 20 | tail -c +21 | digits)$(ones 46)"
+	expect 0 "Image is 8 pixels wide" "Offset is 20 bytes"
+}
+
+t_fifo_offset_19() {
+	fifo header 8 19
+	want out.txt
+	expect 255 "Image is 8 pixels wide" "Offset is 19 bytes" "Read error"
+}
+
+t_fifo_offset_zero() {
+	fifo header 8 0
+	want out.txt
+	expect 255 "Image is 8 pixels wide" "Offset is 0 bytes" "Read error"
+}
+
+# The largest offset, sought as stored, past 65535 bytes of a pipe's buffer.
+t_fifo_offset_negative() {
+	fifo eval 'header 8 65535; head -c $((65535 - 54)) /dev/zero; bin 01 00 00 00 00 00 00 80; head -c 72 /dev/zero'
+	want out.txt rows 8 10000001$(zeros 72)
+	expect 0 "Image is 8 pixels wide" "Offset is -1 bytes"
+}
+
+# A writer that closes early: in the pixels, before them, in the header.
+t_fifo_ends_in_pixels() {
+	fifo head -c 1128 "$here/../examples/glyph.bmp"
+	want out.txt rows 16 "$(tail -c +1079 "$here/../examples/glyph.bmp" | head -c 50 | digits)$(ones 110)"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+t_fifo_ends_before_pixels() {
+	fifo head -c 600 "$here/../examples/glyph.bmp"
+	want out.txt rows 16 "$(ones 160)"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+t_fifo_ends_in_header() {
+	fifo eval 'header 16 1078 | head -c 15'
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
+}
+
 # Cases for DOS alone, each a DOSBox start of its own through the runner
 # dosrun.sh, which mounts a floppy image or drops to another user for them.
 
