@@ -183,7 +183,9 @@ seek seekin(int h, unsigned long pos)
 		return seek::unseekable;
 	reply r = dos(0x4200, static_cast<unsigned>(h), static_cast<unsigned>(pos >> 16),
 		      static_cast<unsigned>(pos & 0xffff));
-	return r.failed ? seek::failed : seek::done;
+	// DOS answers with where the file now stands: elsewhere, it did not move.
+	bool there = !r.failed && r.ax == (pos & 0xffff) && r.dx == pos >> 16;
+	return there ? seek::done : seek::failed;
 }
 
 bool closeout(int h)

@@ -458,6 +458,17 @@ opened() {
 		fail "opened $(cat "$work/opened" 2>/dev/null), want $*"
 }
 
+# Past the 259 characters of an old Windows path, which the manifest lifts.
+t_names_past_259() {
+	local b c
+	b=$(deep 300 .bmp)
+	c=$(deep 400 .txt)
+	header 0 54 | put "$b.bmp"
+	run "$b" "$c"
+	want "$c.txt" labels
+	expect 0 "Image is 0 pixels wide" "Offset is 54 bytes"
+}
+
 t_input_name_longest() {
 	longest
 	local b
@@ -902,6 +913,14 @@ t_dos_tab_between_names() {
 	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
 }
 
+# DOSBox gives DOS a FIFO as a disk file, whose seek goes nowhere: the run
+# takes that for a failed seek, never for the pixels.
+t_dos_fifo() {
+	fifo cat "$here/../examples/glyph.bmp"
+	want out.txt
+	expect 255 "Image is 16 pixels wide" "Offset is 1078 bytes" "Read error"
+}
+
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
 # less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp.
 lowmem() {
@@ -936,6 +955,7 @@ t_dos_memory_just_enough() {
 }
 
 # The cases that cannot apply on DOS, with why.
+nofifo="the batch runs long after each case is set up, with no writer left to feed a FIFO; dos_fifo runs one"
 declare -A nodos=(
 	[input_is_link_to_dev_zero]="DOS has no links"
 	[input_read_fails]="DOS has no links, and DOSBox takes a host file it cannot read for one that ends"
@@ -948,6 +968,15 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[fifo_example]="$nofifo"
+	[fifo_offset_20]="$nofifo"
+	[fifo_offset_19]="$nofifo"
+	[fifo_offset_zero]="$nofifo"
+	[fifo_offset_negative]="$nofifo"
+	[fifo_ends_in_pixels]="$nofifo"
+	[fifo_ends_before_pixels]="$nofifo"
+	[fifo_ends_in_header]="$nofifo"
+	[names_past_259]="the DOS command tail holds 126 characters and a path 80"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
