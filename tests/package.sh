@@ -40,7 +40,7 @@ dostext() {
 	echo "$1: $lines lines of ASCII, each ending in CR LF"
 }
 
-readme 'sudo dpkg -i build/dbpix_1.0_amd64.deb'
+readme 'sudo dpkg -i build-package/dbpix_1.0_amd64.deb'
 cd "$work"
 [ "$(command -v dbpix)" = /usr/bin/dbpix ]
 dbpix glyph deb

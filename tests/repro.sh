@@ -8,17 +8,17 @@ set -euo pipefail
 top=$(git rev-parse --show-toplevel)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-files=(build/dbpix build/dbpix_1.0_amd64.deb build-mingw/dbpix.exe
+files=(build-package/dbpix build-package/dbpix_1.0_amd64.deb build-mingw/dbpix.exe
 	build-mingw/dbpix-1.0-win64.zip build-dos/DBPIX.COM build-dos/dbpix-1.0-dos.zip
 	build-arm64/dbpix build-arm64/dbpix_1.0_arm64.deb build-armhf/dbpix
-	build-armhf/dbpix_1.0_armhf.deb build/dbpix-1.0.tar.gz)
+	build-armhf/dbpix_1.0_armhf.deb build-package/dbpix-1.0.tar.gz)
 for tree in one "the other"; do
 	git clone -q "$top" "$work/$tree"
-	for p in default mingw dos arm64 armhf; do
+	for p in package mingw dos arm64 armhf; do
 		(cd "$work/$tree" && cmake --preset $p -DBUILD_TESTING=OFF >/dev/null &&
 			cmake --build --preset $p >/dev/null && cpack --preset $p >/dev/null)
 	done
-	(cd "$work/$tree" && cmake --build build --target package_source >/dev/null)
+	(cd "$work/$tree" && cmake --build build-package --target package_source >/dev/null)
 done
 failed=0
 for f in "${files[@]}"; do
