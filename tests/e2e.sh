@@ -477,8 +477,8 @@ deepnames() {
 	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
 }
 
-# Past the 260 characters a Windows path once held, and far past them, but
-# short of where Wine gives up (longest says why).
+# Past the 259 characters of an old Windows path, which the manifest lifts,
+# and far past them, but short of where Wine gives up (longest says why).
 t_names_300() { deepnames 300; }
 t_names_2000() { deepnames 2000; }
 
@@ -812,6 +812,71 @@ t_netpbm_padded_rows() { fixture "$here/fixtures/glyph13.bmp" 13 1078; }
 t_imagemagick_padded_rows() { fixture "$here/fixtures/plasma13.bmp" 13 1078; }
 t_netpbm_width12() { fixture "$here/fixtures/glyph12.bmp" 12 1078; }
 
+# A picture from a pipe, which cannot seek: pic.bmp a FIFO that a writer
+# feeds. The pixels are read forward to; those that begin inside the 20
+# bytes of the header already read cannot be.
+# fifo CMD ARG...: converts what CMD prints, written into the FIFO pic.bmp.
+fifo() {
+	mkfifo "$scratch/pic.bmp" || fail "mkfifo"
+	"$@" >"$scratch/pic.bmp" &
+	local feeder=$!
+	run pic out
+	# A writer that the tool never read from is blocked in its open.
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+}
+
+t_fifo_example() {
+	fifo cat "$here/../examples/glyph.bmp"
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+# Offset 20: the pixels start just past the bytes read for the header.
+t_fifo_offset_20() {
+	fifo header 8 20
+	want out.txt rows 8 "$(header 8 20 | tail -c +21 | digits)$(ones 46)"
+	expect 0 "Image is 8 pixels wide" "Offset is 20 bytes"
+}
+
+t_fifo_offset_19() {
+	fifo header 8 19
+	want out.txt
+	expect 255 "Image is 8 pixels wide" "Offset is 19 bytes" "Read error"
+}
+
+t_fifo_offset_zero() {
+	fifo header 8 0
+	want out.txt
+	expect 255 "Image is 8 pixels wide" "Offset is 0 bytes" "Read error"
+}
+
+# The largest offset, sought as stored, past 65535 bytes of a pipe's buffer.
+t_fifo_offset_negative() {
+	fifo eval 'header 8 65535; head -c $((65535 - 54)) /dev/zero; bin 01 00 00 00 00 00 00 80; head -c 72 /dev/zero'
+	want out.txt rows 8 10000001$(zeros 72)
+	expect 0 "Image is 8 pixels wide" "Offset is -1 bytes"
+}
+
+# A writer that closes early: in the pixels, before them, in the header.
+t_fifo_ends_in_pixels() {
+	fifo head -c 1128 "$here/../examples/glyph.bmp"
+	want out.txt rows 16 "$(tail -c +1079 "$here/../examples/glyph.bmp" | head -c 50 | digits)$(ones 110)"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+t_fifo_ends_before_pixels() {
+	fifo head -c 600 "$here/../examples/glyph.bmp"
+	want out.txt rows 16 "$(ones 160)"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+t_fifo_ends_in_header() {
+	fifo eval 'header 16 1078 | head -c 15'
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
+}
+
 # Cases for DOS alone, each a DOSBox start of its own through the runner
 # dosrun.sh, which mounts a floppy image or drops to another user for them.
 
@@ -895,6 +960,14 @@ t_dos_tab_between_names() {
 	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
 }
 
+# DOSBox gives DOS a FIFO as a disk file, whose seek goes nowhere: the run
+# takes that for a failed seek, never for the pixels.
+t_dos_fifo() {
+	fifo cat "$here/../examples/glyph.bmp"
+	want out.txt
+	expect 255 "Image is 16 pixels wide" "Offset is 1078 bytes" "Read error"
+}
+
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
 # less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp, which
 # also starts it with the high halves of the 32-bit registers set.
@@ -942,6 +1015,7 @@ t_dos_memory_64k() {
 }
 
 # The cases that cannot apply on DOS, with why.
+nofifo="the batch runs long after each case is set up, with no writer left to feed a FIFO; dos_fifo runs one"
 declare -A nodos=(
 	[input_is_link_to_dev_zero]="DOS has no links"
 	[input_read_fails]="DOS has no links, and DOSBox takes a host file it cannot read for one that ends"
@@ -954,6 +1028,14 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[fifo_example]="$nofifo"
+	[fifo_offset_20]="$nofifo"
+	[fifo_offset_19]="$nofifo"
+	[fifo_offset_zero]="$nofifo"
+	[fifo_offset_negative]="$nofifo"
+	[fifo_ends_in_pixels]="$nofifo"
+	[fifo_ends_before_pixels]="$nofifo"
+	[fifo_ends_in_header]="$nofifo"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
