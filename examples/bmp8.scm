@@ -7,6 +7,9 @@
 ; light ink on a dark or transparent one.
 ; height: "scale" scales the drawing to ten rows, keeping its proportions;
 ; "crop" keeps its top ten rows, filling out with background below.
+;
+; From a shell, with this file's path:
+;   gimp -i -b '(begin (load "bmp8.scm") (bmp8 "drawing.png" "pic.bmp" "dark" "scale" 8))' -b '(gimp-quit 0)'
 (define (bmp8 in out ink height pad)
   (let* ((image (car (gimp-file-load RUN-NONINTERACTIVE in in)))
          (dark (string=? ink "dark"))
