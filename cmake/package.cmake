@@ -47,19 +47,23 @@ elseif(DOS OR WIN32)
 		set(about pkg/README.dos)
 		set(licence LICENSE.TXT)
 		set(html DBPIX.HTM) # a name DOS can hold, as the others in the zip
+		set(gimp BMP8.SCM)
 		set(CPACK_SYSTEM_NAME dos)
 	else()
 		set(readme README.txt)
 		set(about pkg/README.win)
 		set(licence LICENSE.txt)
 		set(html dbpix.html)
+		set(gimp bmp8.scm)
 		set(CPACK_SYSTEM_NAME win64)
 	endif()
 	# The README of the zip is for a user of that system alone, plain ASCII.
 	text(${readme} ${PROJECT_SOURCE_DIR}/${about})
 	text(${licence} ${PROJECT_SOURCE_DIR}/LICENSE)
+	text(${gimp} ${PROJECT_SOURCE_DIR}/examples/bmp8.scm)
 	install(TARGETS dbpix DESTINATION .)
-	install(FILES ${PROJECT_BINARY_DIR}/${readme} ${PROJECT_BINARY_DIR}/${licence} DESTINATION .)
+	install(FILES ${PROJECT_BINARY_DIR}/${readme} ${PROJECT_BINARY_DIR}/${licence}
+		${PROJECT_BINARY_DIR}/${gimp} DESTINATION .)
 	if(DBPIX_PAGE)
 		install(FILES ${page} DESTINATION . RENAME ${html})
 	endif()
@@ -95,6 +99,8 @@ License: Expat
  ${mit}")
 	install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
 		DESTINATION ${doc})
+	# GIMP's recipe for a picture dbpix reads (README, Making the picture).
+	install(FILES ${PROJECT_SOURCE_DIR}/examples/bmp8.scm DESTINATION ${CMAKE_INSTALL_DATADIR}/dbpix)
 	if(DBPIX_PAGE)
 		install(FILES ${page} DESTINATION ${CMAKE_INSTALL_DATADIR}/dbpix)
 	endif()

@@ -4,8 +4,10 @@
 # command the README's "Using the listing in an assembler" gives (the table
 # below; --readme checks that the README gives each as it stands). The code
 # must hold the pictures' pixel rows, bottom row first, one byte per DB
-# line, its digits read as a binary number, then the address of TEXT0.
-# An assembler that needs a rewrite must refuse the listing as it is.
+# line, its digits read as a binary number, then the address of TEXT0 for a
+# start at 8000 hex. An assembler that needs a rewrite must refuse the
+# listing as it is, and one that takes its start from the command line an
+# org line.
 #
 #   asm.sh ASSEMBLER TOOL PICTURE...   exit 0 passed, 1 failed, 77 not installed
 #   asm.sh --list                      names the assemblers, one a line
@@ -41,13 +43,22 @@ if [ "${1:-}" = --list ]; then
 	printf '%s\n' "${names[@]}"
 	exit 0
 fi
+# program ASSEMBLER [INCLUDE]: the program around the listing, as the
+# README gives it; with INCLUDE for its include line.
+program() {
+	printf '%s\n' ${org[$1]:+"${org[$1]}"} "${2:-${include[$1]}}" "${word[$1]} TEXT0"
+}
+
 if [ "${1:-}" = --readme ]; then
 	failed=0
+	readme=$(<"$2")
 	for a in "${names[@]}"; do
-		# The include line without its indent, as a README code span.
-		for s in "${rewrite[$a]}" "${include[$a]#	}" "${cmd[$a]}"; do
+		for s in "${rewrite[$a]}" "${cmd[$a]}"; do
 			[ -z "$s" ] || grep -q -F -e "\`$s\`" "$2" || { echo "FAIL: $2 does not give, for $a: $s"; failed=1; }
 		done
+		# The program, a block of its own.
+		block=$'```asm\n'$(program "$a")$'\n```'
+		[[ $readme == *"$block"* ]] || { echo "FAIL: $2 does not give the program for $a:"; program "$a"; failed=1; }
 	done
 	exit $failed
 fi
@@ -90,18 +101,22 @@ rows() {
 		}'
 }
 
-# assemble DIR [raw]: assembles prog in DIR from pic.txt there, as the table
-# says; raw, with no rewrite, including pic.txt itself.
+# assemble DIR [raw|org]: assembles prog in DIR from pic.txt there, as the
+# table says; raw, with no rewrite, including pic.txt itself; org, with an
+# org 8000h line first.
 assemble() {
 	(
 		cd "$1" || exit 1
 		local inc=${include[$asm]}
-		if [ -n "${2:-}" ]; then
+		if [ "${2:-}" = raw ]; then
 			inc=${inc//pic.inc/pic.txt}
 		elif [ -n "${rewrite[$asm]}" ]; then
 			eval "${rewrite[$asm]}" || exit 1
 		fi
-		printf '%s\n' ${org[$asm]:+"${org[$asm]}"} "$inc" "${word[$asm]} TEXT0" >"${src[$asm]}"
+		{
+			[ "${2:-}" = org ] && printf '\torg 8000h\n'
+			program "$asm" "$inc"
+		} >"${src[$asm]}"
 		eval "${cmd[$asm]}"
 	) >"$1/asm.out" 2>&1 && [ -s "$1/prog.bin" ]
 }
@@ -134,6 +149,15 @@ for pic in "$@"; do
 		failed=1
 	else
 		echo "$(basename "$pic"): $asm: $(wc -l <"$work/want") bytes match"
+	fi
+	# What takes its start from the command line does not take an org line.
+	if [ -z "${org[$asm]}" ]; then
+		mkdir "$work/$k.org"
+		cp "$work/$name.txt" "$work/$k.org/pic.txt"
+		if assemble "$work/$k.org" org; then
+			echo "FAIL: $(basename "$pic"): $asm takes org 8000h"
+			failed=1
+		fi
 	fi
 	# What needs a rewrite must not take the listing as it is.
 	if [ -n "${rewrite[$asm]}" ]; then

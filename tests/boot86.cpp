@@ -8,13 +8,9 @@
 // the image at F000:0100 and starts it there, and reads its decoding tables
 // from it first. Built by the DOS toolchain with src/dos.ld, in 8086 code.
 #include "8086tiny/tables.hpp"
+#include "code16.hpp"
 
-asm(R"(
-	.pushsection .start, "ax"
-	.code16
-	.arch i8086
-	.globl _start
-_start:
+asm(CODE16 R"(
 	.byte 0xeb, start - 1f	# a short jump over the tables' offsets
 1:	.word t0, t1, t2, t3, t4, t5, t6, t7, t8, t9
 	.word t10, t11, t12, t13, t14, t15, t16, t17, t18, t19
@@ -128,7 +124,4 @@ crlf:	.asciz "\r\n"
 )" TABLES R"(
 	.org 0x1000
 com:
-	.arch default
-	.code16gcc
-	.popsection
-)");
+)" CODE16END);

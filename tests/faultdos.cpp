@@ -17,21 +17,9 @@
 // gives a program no promise about them. A rule it cannot read, or a DOS
 // call of its own that fails, prints "FAULT failed" and ends with
 // errorlevel 1. Built by the DOS toolchain with src/dos.ld.
-#include "highhalves.hpp"
+#include "dosload.hpp"
 
-asm(R"(
-	.pushsection .start, "ax"
-	.code16
-	.arch i8086
-	.globl _start
-_start:
-	movw $0x1000, %sp
-	movb $0x4a, %ah		# keep 4K of the block DOS gave this
-	movw $0x100, %bx
-	int $0x21
-	jc fail
-	movw $0x81, %si
-	call blanks
+asm(LOADSTART R"(
 	movw $rules, %di
 
 rule:	cmpw $rulesend, %di	# one rule at si into the entry at di
@@ -105,51 +93,17 @@ name:	movb (%bx), %cl		# the call's function, 0 past the last
 	movw %di, last
 
 	call blanks
-	movw %si, prog
-1:	lodsb			# PROG ends at a blank or the CR
-	cmpb $0x20, %al
-	je 2f
-	cmpb $0x09, %al
-	je 2f
-	cmpb $0x0d, %al
-	jne 1b
-2:	decw %si
-	movw %si, %bx
-	movw $tail+1, %di	# the rest, with its blank first, is the tail
-3:	lodsb
-	stosb
-	cmpb $0x0d, %al
-	jne 3b
-	movw %di, %ax
-	subw $tail+2, %ax
-	movb %al, tail
-	movb $0, (%bx)
+	call progtail
 
 	movw $0x3521, %ax
 	int $0x21
 	movw %bx, old
 	movw %es, old+2
-	pushw %cs
-	popw %es
 	movw $0x2521, %ax
 	movw $hook, %dx
 	int $0x21
 
-	movw %cs, %ax
-	movw %ax, params+4
-	movw %ax, params+8
-	movw %ax, params+12
-	movw %sp, savesp
-	movw prog, %dx
-	movw $params, %bx
-	movw $0x4b00, %ax
-)" HIGHHALVES R"(
-	int $0x21
-	movw %cs, %bx		# DOS 2 keeps no register over an EXEC
-	movw %bx, %ss
-	movw %cs:savesp, %sp
-	movw %bx, %ds
-	movw %bx, %es
+	call exec
 	pushf
 	pushw %ds
 	ldsw old, %dx
@@ -158,43 +112,11 @@ name:	movb (%bx), %cl		# the call's function, 0 past the last
 	popw %ds
 	popf
 	jc fail
-	movb $0x4d, %ah
-	int $0x21
-	movb $0x4c, %ah
-	int $0x21
-
-fail:	pushw %cs
-	popw %ds
-	movw $failmsg, %dx
-	movb $0x09, %ah
-	int $0x21
-	movw $0x4c01, %ax
-	int $0x21
-
-# blanks: moves si past spaces and tabs.
-blanks:	lodsb
-	cmpb $0x20, %al
-	je blanks
-	cmpb $0x09, %al
-	je blanks
-	decw %si
-	ret
+	jmp passon
 
 # number: ax, the decimal number at si, from 1; fails if there is none.
-number:	xorw %bx, %bx
-	movw %si, %dx
-1:	lodsb
-	subb $0x30, %al
-	cmpb $9, %al
-	ja 2f
-	cbw
-	shlw %bx
-	addw %bx, %ax
-	shlw %bx
-	shlw %bx
-	addw %ax, %bx
-	jmp 1b
-2:	decw %si
+number:	movw %si, %dx
+	call decimal
 	cmpw %dx, %si
 	je fail
 	movw %bx, %ax
@@ -326,13 +248,6 @@ failmsg: .ascii "FAULT failed\r\n$"
 rules:	.space 8 * entry
 rulesend:
 last:	.word 0
-params:	.word 0, tail, 0, 0x5c, 0, 0x6c, 0
 old:	.word 0, 0
-prog:	.word 0
-savesp:	.word 0
 what:	.byte 0
-tail:	.space 128
-	.arch default
-	.code16gcc
-	.popsection
-)");
+)" CODE16END);

@@ -48,11 +48,13 @@ installs() {
 	(cd "$tmp" && find . -type f | sort) >"$work/files"
 	diff - "$work/files" <<-EOF
 		./bin/dbpix
+		./share/dbpix/bmp8.scm
 		./share/doc/dbpix/changelog.gz
 		./share/doc/dbpix/copyright
 		./share/man/man1/dbpix.1.gz
 	EOF
 	gzip -dc "$tmp/share/man/man1/dbpix.1.gz" | cmp - "$1/dbpix.1"
+	cmp "$tmp/share/dbpix/bmp8.scm" "$1/examples/bmp8.scm"
 	# The README's usage example, with the installed tool on the PATH: what
 	# it prints is what the README shows.
 	(cd "$1" && PATH=$tmp/bin:$PATH && readme 'dbpix examples/glyph font')
@@ -84,7 +86,8 @@ if [ "$(id -u)" = 0 ]; then
 		cd "$work" && /usr/local/bin/dbpix glyph system >/dev/null && cmp system.txt "$want"
 		gzip -dc /usr/local/share/man/man1/dbpix.1.gz | cmp - "$top/dbpix.1"
 		cd "$work/clone" && readme 'sudo xargs rm <build/install_manifest.txt'
-		[ ! -e /usr/local/bin/dbpix ] && [ ! -e /usr/local/share/man/man1/dbpix.1.gz ]
+		[ ! -e /usr/local/bin/dbpix ] && [ ! -e /usr/local/share/man/man1/dbpix.1.gz ] &&
+			[ ! -e /usr/local/share/dbpix/bmp8.scm ]
 	)
 	echo "installed in /usr/local: converts the example, man page in place; removed"
 

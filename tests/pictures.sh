@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # From a drawing to a listing with the image tools people have. Each recipe
 # in the README's "Making the picture" is run here word for word (the table
-# below; --readme checks that the README gives each one as it stands) on the
-# drawing in fixtures/, a black "OK" on white as a PNG, a 1-bit and a 24-bit
-# BMP, and the listing the tool makes of what it writes must be ok.txt, ink
-# 1 and background 0. The other cases show what the tools write without the
-# recipe, which the tool takes all the same, with status 0.
+# below; --readme checks that the README gives each one, and each change to
+# it, as it stands) on drawings of every kind in fixtures/: the "OK" of
+# ok.pbm as a PNG and as 1-bit and 24-bit BMPs, on a transparent background
+# with black under it, as light ink on black, opaque and transparent, cut
+# narrower, twice the size, taller and shorter. What the tool makes of each
+# must be ok.txt, ink 1 and background 0, or its first columns for a cut
+# drawing. The other cases show what the tools write without the recipes,
+# which the tool takes all the same, with status 0.
 #
 #   pictures.sh TOOL CASE   runs one case: exit 0 passed, 1 failed, 77 skipped
 #   pictures.sh --list      names the cases, one a line
@@ -14,28 +17,109 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/fixtures
 
-# The recipes, each for a drawing named drawing.png; for a BMP drawing the
-# same with drawing.bmp (netpbm: bmptopnm for pngtopnm). GIMP's needs
-# examples/bmp8.scm beside the drawing.
+# The recipes, each for a drawing.png of dark ink on a light or transparent
+# background: flattened onto white, scaled to ten rows keeping its
+# proportions, and padded with background on the right to a multiple of 8.
+# GraphicsMagick's is two commands: it flattens after everything else.
 declare -A recipe=(
-	[netpbm]='pngtopnm drawing.png | ppmtopgm | pgmtopbm -threshold | pnminvert | ppmtobmp -bpp 8 >pic.bmp'
-	[imagemagick]='convert drawing.png -threshold 50% -negate +dither -remap netscape: -compress none BMP3:pic.bmp'
-	[graphicsmagick]='gm convert drawing.png -threshold 50% -negate +dither -map netscape: -compress none pic.bmp'
-	[pillow]='python3 -c '\''import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert("L").point(lambda v: int(v < 128)); im.putpalette([255, 255, 255, 0, 0, 0]); im.save(sys.argv[2])'\'' drawing.png pic.bmp'
-	[gimp]='gimp -i -b '\''(begin (load "bmp8.scm") (bmp8 "drawing.png" "pic.bmp"))'\'' -b '\''(gimp-quit 0)'\'''
+	[netpbm]='pngtopnm -mix -background white drawing.png | ppmtopgm | pgmtopbm -threshold | pnminvert | pamscale -nomix -height 10 | pnmpad -black -halign=0 -mwidth=8 | ppmtobmp -bpp 8 >pic.bmp'
+	[imagemagick]='convert drawing.png -background white -alpha remove -alpha off -threshold 50% -negate -sample x10 -crop 8x +repage -background black -extent 8x10 +append +dither -remap netscape: -compress none BMP3:pic.bmp'
+	[graphicsmagick]='gm convert drawing.png -sample x10 -background white -flatten ink.png
+gm convert ink.png -threshold 50% -negate -background black -extent $(( ($(gm identify -format %w ink.png) + 7) / 8 * 8 ))x10 +dither -map netscape: -compress none BMP3:pic.bmp'
+	[pillow]='python3 -c '\''import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert("RGBA"); im = Image.alpha_composite(Image.new("RGBA", im.size, "white"), im).convert("L").point(lambda v: int(v < 128)); im = im.resize((round(im.width * 10 / im.height), 10), Image.NEAREST); pic = Image.new("L", ((im.width + 7) // 8 * 8, 10)); pic.paste(im); pic.putpalette([255, 255, 255, 0, 0, 0]); pic.save(sys.argv[2])'\'' drawing.png pic.bmp'
+	[gimp]='gimp -i -b '\''(begin (load "/usr/share/dbpix/bmp8.scm") (bmp8 "drawing.png" "pic.bmp" "dark" "scale" 8))'\'' -b '\''(gimp-quit 0)'\'''
 )
+# The changes the README gives to each recipe: for a BMP drawing (bmp), for
+# light ink on a dark or transparent background (light), for the top ten
+# rows, cut or filled out, in place of scaling (crop), and for padding to a
+# multiple of 4 (pad4). Each is one change a line, FROM, a tab and TO, the
+# first FROM replaced by TO (where the recipe has it, for a FROM that begins
+# with ?: netpbm's BMP drawing has no flatten); the README says it as "`TO`
+# for `FROM`", or "no `FROM`" when TO is empty, or in the words after a
+# second tab.
+tab=$'\t'
+declare -A change=(
+	[netpbm:bmp]="pngtopnm -mix -background white drawing.png${tab}bmptopnm drawing.bmp"
+	[netpbm:light]="?-background white${tab}-background black
+ | pnminvert${tab}"
+	[netpbm:crop]="pamscale -nomix -height 10${tab}pamcut -pad -height 10"
+	[netpbm:pad4]="-mwidth=8${tab}-mwidth=4"
+	[imagemagick:light]="-background white${tab}-background black
+ -negate${tab}"
+	[imagemagick:crop]=" -sample x10${tab}"
+	[imagemagick:pad4]="-crop 8x${tab}-crop 4x
+-extent 8x10${tab}-extent 4x10"
+	[graphicsmagick:pad4]="+ 7) / 8 * 8${tab}+ 3) / 4 * 4"
+	[pillow:light]="\"white\"${tab}\"black\"
+v < 128${tab}v >= 128"
+	[pillow:crop]="im.resize((round(im.width * 10 / im.height), 10), Image.NEAREST)${tab}im.crop((0, 0, im.width, 10))"
+	[pillow:pad4]="+ 7) // 8 * 8${tab}+ 3) // 4 * 4"
+	[gimp:light]="\"dark\"${tab}\"light\""
+	[gimp:crop]="\"scale\"${tab}\"crop\""
+	[gimp:pad4]=" 8))${tab} 4))${tab}\`4\` for the last \`8\`"
+)
+for t in imagemagick graphicsmagick pillow gimp; do
+	change[$t:bmp]="drawing.png${tab}drawing.bmp"
+done
+change[graphicsmagick:light]=${change[imagemagick:light]}
+change[graphicsmagick:crop]=${change[imagemagick:crop]}
+# The README gives bmp8.scm's place in the Debian package; here it is the
+# source's.
+bmp8=/usr/share/dbpix/bmp8.scm
 # The program each tool's commands need, and the colour it gives index 0.
 declare -A needs=([netpbm]=ppmtobmp [imagemagick]=convert [graphicsmagick]=gm [pillow]=pillow [gimp]=gimp)
 declare -A colour0=([netpbm]=000000 [imagemagick]=000000 [graphicsmagick]=000000 [pillow]=ffffff [gimp]=ffffff)
+
+# The drawings: the file in fixtures/, its ink, how many of ok.pbm's columns
+# it holds, and the choices it is tried with, of height (scale, crop) and of
+# padding (pad8, the recipes as they stand, and pad4).
+drawings=(
+	'ok.png dark 16 scale crop pad8'
+	'ok-1bit.bmp dark 16 scale crop pad8'
+	'ok-24bit.bmp dark 16 scale crop pad8'
+	'ok-alpha.png dark 16 scale crop pad8'
+	'ok-light.png light 16 scale crop pad8'
+	'ok-light-24bit.bmp light 16 scale crop pad8'
+	'ok-light-alpha.png light 16 scale crop pad8'
+	'ok14.png dark 14 scale crop pad8'
+	'ok10.png dark 10 scale crop pad8 pad4'
+	'ok-x2.png dark 16 scale pad8'
+	'ok-tall.png dark 16 crop pad8'
+	'ok-short.png dark 16 crop pad8'
+	'ok10-light-short.png light 10 crop pad8 pad4'
+)
 
 # The command that flips a top-down BMP to bottom-up, keeping every palette
 # index (README, Troubleshooting).
 flipfix='python3 -c '\''import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])'\'' top.bmp pic.bmp'
 
+# words FROM TO [WORDS]: how the README says a change.
+words() {
+	local from=${1#\?} to=${2# }
+	from=${from# }
+	if [ -n "${3:-}" ]; then
+		echo "$3"
+	elif [ -z "$to" ]; then
+		echo "no \`$from\`"
+	else
+		echo "\`$to\` for \`$from\`"
+	fi
+}
+
 if [ "${1:-}" = --readme ]; then
 	failed=0
+	# The README's text in one line, its line breaks and indents one space.
+	flat=$(tr '\n' ' ' <"$2" | tr -s ' ')
 	for t in "${!recipe[@]}"; do
-		grep -q -F -x -e "${recipe[$t]}" "$2" || { echo "FAIL: $2 does not give the $t recipe: ${recipe[$t]}"; failed=1; }
+		while IFS= read -r line; do
+			grep -q -F -x -e "$line" "$2" || { echo "FAIL: $2 does not give the $t recipe: $line"; failed=1; }
+		done <<<"${recipe[$t]}"
+		for c in bmp light crop pad4; do
+			while IFS=$tab read -r from to say; do
+				said=$(words "$from" "$to" "$say")
+				grep -q -F -e "$said" <<<"$flat" || { echo "FAIL: $2 does not give the $t $c change: $said"; failed=1; }
+			done <<<"${change[$t:$c]}"
+		done
 	done
 	grep -q -F -x -e "$flipfix" "$2" || { echo "FAIL: $2 does not give the top-down fix: $flipfix"; failed=1; }
 	exit $failed
@@ -74,14 +158,15 @@ fail() {
 # field OFF LEN: the little-endian unsigned field of pic.bmp at OFF.
 field() { od -An -tu"$2" -j "$1" -N "$2" "$scratch/pic.bmp" | tr -d ' '; }
 
-# dbpix: the tool on pic.bmp, which must end with status 0 and its two
-# lines; the listing is left in out.txt.
+# dbpix [WIDTH]: the tool on pic.bmp, which must end with status 0 and its
+# two lines, the first with WIDTH (16 unless given); the listing is left in
+# out.txt.
 dbpix() {
 	(cd "$scratch" && ${DBPIX_RUNNER:-} "$tool" pic out >stdout 2>stderr)
 	local st=$?
 	[ $st = 0 ] || fail "dbpix ended with status $st"
 	[ -s "$scratch/stderr" ] && fail "standard error: $(cat "$scratch/stderr")"
-	grep -q -x 'Image is 16 pixels wide' "$scratch/stdout" && grep -q -x 'Offset is [0-9]* bytes' "$scratch/stdout" &&
+	grep -q -x "Image is ${1:-16} pixels wide" "$scratch/stdout" && grep -q -x 'Offset is [0-9]* bytes' "$scratch/stdout" &&
 		[ "$(wc -l <"$scratch/stdout")" = 2 ] || fail "standard output: $(cat "$scratch/stdout")"
 }
 
@@ -101,10 +186,28 @@ flipped() {
 		}' "$fixtures/ok.txt"
 }
 
-# listing WHICH: out.txt must be ok.txt as WHICH (ok, inverted or flipped)
-# gives it.
+# narrowed COLS WIDTH: ok.txt with only its first COLS columns, the rest
+# background, and WIDTH columns in all.
+narrowed() {
+	awk -v cols="$1" -v width="$2" '
+		function row() {
+			if (label == "") return
+			printf "\r\n%s", label
+			for (x = 0; x < width; x++) {
+				if (x % 8 == 0) printf "\r\n    DB %%"
+				printf "%s", x < cols ? substr(bits, x + 1, 1) : "0"
+			}
+		}
+		BEGIN { RS = "\r\n" }
+		/^TEXT/ { row(); label = $0; bits = ""; next }
+		sub(/^    DB %/, "") { bits = bits $0 }
+		END { row() }' "$fixtures/ok.txt"
+}
+
+# listing WHICH [ARG...]: out.txt must be ok.txt as WHICH (ok, inverted,
+# flipped or narrowed) gives it.
 listing() {
-	cmp -s "$scratch/out.txt" <("$1") || fail "the listing is not ok.txt $1:" "$(diff <("$1" | tr -d '\r') <(tr -d '\r' <"$scratch/out.txt"))"
+	cmp -s "$scratch/out.txt" <("$@") || fail "the listing is not ok.txt $*:" "$(diff <("$@" | tr -d '\r') <(tr -d '\r' <"$scratch/out.txt"))"
 }
 
 # filesays PATTERN: what file(1) says of pic.bmp must match PATTERN.
@@ -118,37 +221,88 @@ filesays() {
 # prints the name.
 drawing() {
 	local ext=${1##*.}
-	rm -f "$scratch"/drawing.* "$scratch/pic.bmp"
+	rm -f "$scratch"/drawing.* "$scratch/pic.bmp" "$scratch/ink.png"
 	cp "$fixtures/$1" "$scratch/drawing.$ext"
 	echo "drawing.$ext"
 }
 
-# recipe TOOL: runs TOOL's recipe on each drawing; each time it must write an
-# uncompressed 8-bit bottom-up BMP that file(1) calls 8-bit, with index 0
-# the colour the README says, whose listing is ok.txt.
+# changed TOOL DRAWING CHANGE...: sets cmd to TOOL's recipe for DRAWING
+# (drawing.png or drawing.bmp) with the changes named, each as the README
+# gives it, and this tree's bmp8.scm for the package's.
+changed() {
+	local t=$1 c from to say
+	cmd=${recipe[$t]}
+	shift
+	# A BMP drawing first: the others change what is left.
+	[ "$1" = drawing.bmp ] && set -- "$1" bmp "${@:2}"
+	shift
+	for c in "$@"; do
+		while IFS=$tab read -r from to say; do
+			if [ "${from#\?}" != "$from" ]; then
+				from=${from#\?}
+			elif [[ $cmd != *"$from"* ]]; then
+				fail "$t, $c: the recipe has no \"$from\""
+			fi
+			cmd=${cmd/"$from"/"$to"}
+		done <<<"${change[$t:$c]}"
+	done
+	cmd=${cmd//"$bmp8"/"$here/../examples/bmp8.scm"}
+}
+
+# converts TOOL DRAWING WIDTH CHANGE...: runs TOOL's recipe with the changes
+# on the fixture DRAWING, which must give an uncompressed 8-bit bottom-up BMP
+# of WIDTH × 10 that file(1) calls 8-bit, with index 0 the colour the README
+# says; dbpix is then run on it. Fails, returning 1, if there is no picture.
+converts() {
+	local t=$1 name=$2 width=$3 d c0
+	shift 3
+	d=$(drawing "$name")
+	changed "$t" "$d" "$@"
+	(cd "$scratch" && set -e && eval "$cmd") >"$scratch/log" 2>&1 || fail "$name: $cmd: $(cat "$scratch/log")"
+	if [ ! -s "$scratch/pic.bmp" ]; then
+		fail "$name: $cmd wrote no pic.bmp: $(cat "$scratch/log")"
+		return 1
+	fi
+	filesays "PC bitmap, .*, $width x 10 x 8,"
+	[ "$(field 28 2)" = 8 ] || fail "$name: $(field 28 2) bits a pixel"
+	[ "$(field 30 4)" = 0 ] || fail "$name: compression $(field 30 4)"
+	c0=$(od -An -tx1 -j $((14 + $(field 14 4))) -N 3 "$scratch/pic.bmp" | tr -d ' ')
+	c0=${c0:4:2}${c0:2:2}${c0:0:2}
+	[ "$c0" = "${colour0[$t]}" ] || fail "$name: index 0 is $c0, not ${colour0[$t]}"
+	dbpix "$width"
+}
+
+# recipe TOOL: runs TOOL's recipe on every drawing, with the changes for its
+# ink and for each of its choices; each listing must be the drawing's, ink 1
+# and background 0. Unchanged, the recipe inverts light ink.
 recipe() {
 	have "${needs[$1]}" file
-	local d cmd
-	cp "$here/../examples/bmp8.scm" "$scratch/"
-	for d in ok.png ok-1bit.bmp ok-24bit.bmp; do
-		d=$(drawing "$d")
-		cmd=${recipe[$1]//drawing.png/$d}
-		[ "$d" = drawing.bmp ] && cmd=${cmd//pngtopnm/bmptopnm}
-		(cd "$scratch" && eval "$cmd") >"$scratch/log" 2>&1 || fail "$cmd: $(cat "$scratch/log")"
-		if [ ! -s "$scratch/pic.bmp" ]; then
-			fail "$d: $cmd wrote no pic.bmp: $(cat "$scratch/log")"
-			continue
-		fi
-		filesays 'PC bitmap, .*, 16 x 10 x 8,'
-		[ "$(field 28 2)" = 8 ] || fail "$d: $(field 28 2) bits a pixel"
-		[ "$(field 30 4)" = 0 ] || fail "$d: compression $(field 30 4)"
-		local c0
-		c0=$(od -An -tx1 -j $((14 + $(field 14 4))) -N 3 "$scratch/pic.bmp" | tr -d ' ')
-		c0=${c0:4:2}${c0:2:2}${c0:0:2}
-		[ "$c0" = "${colour0[$1]}" ] || fail "$d: index 0 is $c0, not ${colour0[$1]}"
-		dbpix
-		listing ok
+	local entry name ink cols choices c h p width
+	local -a heights pads changes
+	for entry in "${drawings[@]}"; do
+		read -r name ink cols choices <<<"$entry"
+		heights=() pads=()
+		for c in $choices; do
+			case $c in
+			pad*) pads+=("$c") ;;
+			*) heights+=("$c") ;;
+			esac
+		done
+		for h in "${heights[@]}"; do
+			for p in "${pads[@]}"; do
+				changes=()
+				[ "$ink" = light ] && changes+=(light)
+				[ "$h" = crop ] && changes+=(crop)
+				[ "$p" = pad4 ] && changes+=(pad4)
+				width=$(((cols + ${p#pad} - 1) / ${p#pad} * ${p#pad}))
+				echo "$name: $1${changes[*]:+ with ${changes[*]}}"
+				converts "$1" "$name" "$width" "${changes[@]}" || continue
+				listing narrowed "$cols" "$width"
+			done
+		done
 	done
+	echo "ok-light.png: $1 unchanged"
+	converts "$1" ok-light.png 16 && listing inverted
 }
 
 t_netpbm() { recipe netpbm; }
@@ -160,6 +314,11 @@ t_imagemagick() {
 t_graphicsmagick() { recipe graphicsmagick; }
 t_pillow() { recipe pillow; }
 t_gimp() { recipe gimp; }
+
+# narrowed gives ok.txt itself for all of its columns.
+t_narrowed() {
+	cmp -s <(narrowed 16 16) "$fixtures/ok.txt" || fail "narrowed 16 16 is not ok.txt"
+}
 
 # Without the recipes. run CMD: runs CMD in the scratch folder.
 run() { (cd "$scratch" && eval "$1") >"$scratch/log" 2>&1 || fail "$1: $(cat "$scratch/log")"; }
@@ -283,12 +442,41 @@ t_gimp_two_colours_1bit() {
 	wrong
 }
 
-# A batch script that fails still ends with status 0.
+# A batch script that fails still ends with status 0: with no drawing, and
+# with an ink or a height that bmp8.scm does not know.
 t_gimp_failure_status_0() {
 	have gimp
-	cp "$here/../examples/bmp8.scm" "$scratch/"
-	run "${recipe[gimp]}"
+	changed gimp drawing.png
+	run "$cmd"
 	[ -e "$scratch/pic.bmp" ] && fail "pic.bmp from no drawing"
+	drawing ok.png >/dev/null
+	local bad
+	for bad in '"dark"/"grey"' '"scale"/"fit"' ' 8))/ 0))'; do
+		run "${cmd/${bad%/*}/${bad#*/}}"
+		[ -e "$scratch/pic.bmp" ] && fail "pic.bmp with ${bad#*/}"
+		grep -q 'bmp8: ' "$scratch/log" || fail "no word from bmp8.scm: $(cat "$scratch/log")"
+	done
+}
+
+# A transparent drawing with black under the transparency, through the
+# recipes without their flatten: ImageMagick writes 24 bits a pixel and
+# GraphicsMagick 32, netpbm reads every pixel as background and Pillow every
+# one as ink.
+t_transparent_not_flattened() {
+	have convert gm ppmtobmp pillow file
+	drawing ok-alpha.png >/dev/null
+	run 'convert drawing.png -threshold 50% -negate +dither -remap netscape: -compress none BMP3:pic.bmp'
+	filesays ' 16 x 10 x 24,'
+	wrong
+	run 'gm convert drawing.png -threshold 50% -negate +dither -map netscape: -compress none pic.bmp'
+	filesays ' 16 x 10 x 32,'
+	wrong
+	run 'pngtopnm drawing.png | ppmtopgm | pgmtopbm -threshold | pnminvert | ppmtobmp -bpp 8 >pic.bmp'
+	dbpix
+	listing sed '/DB/y/1/0/' "$fixtures/ok.txt"
+	run 'python3 -c '\''import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert("L").point(lambda v: int(v < 128)); im.putpalette([255, 255, 255, 0, 0, 0]); im.save(sys.argv[2])'\'' drawing.png pic.bmp'
+	dbpix
+	listing sed '/DB/y/0/1/' "$fixtures/ok.txt"
 }
 
 # 1-bit and 24-bit files as they are.
