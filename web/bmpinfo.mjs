@@ -68,7 +68,8 @@ export function problems(bytes, listing) {
 		say('tall', `The picture is ${h.height} rows high: dbpix reads ten, the ${h.topdown ? 'top' : 'bottom'} ten, and leaves the other ${h.height - 10} out.`);
 	if (eight && h.width > 0 && h.width <= 32767 && bytes.length < h.offset + 10 * h.width && h.height >= 10)
 		say('ends', 'The file ends before ten rows of pixels: every pixel after its end is read as 1.');
-	if (eight && listing) {
+	// Pixels read past the end are 1s of no colour at all.
+	if (eight && listing && !out.some((p) => p.code === 'ends' || p.code === 'short')) {
 		let ones = 0, zeros = 0, digits = false;
 		for (const c of listing) {
 			if (c === 0x25)

@@ -87,7 +87,8 @@ export async function fromfile(file, bytes, o, order) {
 		throw new Error('the file is empty.');
 	if (bytes.length > biggest)
 		throw new Error(`too big: ${bytes.length} bytes, and this page takes at most ${biggest}.`);
-	if (bytes[0] === 0x42 && bytes[1] === 0x4d)
+	// What the tool would take, or refuse with its own words.
+	if ((bytes[0] === 0x42 && bytes[1] === 0x4d) || /\.bmp$/i.test(file))
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes)) {
 		try {

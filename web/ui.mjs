@@ -10,6 +10,7 @@ const items = [];
 let shown = null;
 const urls = [];
 const ascii = new TextDecoder('latin1');
+let loads = 0;
 const shownlines = 2000; // more would take longer to lay out than to make
 
 // Says each line of why on the page, for the last thing the user did.
@@ -167,7 +168,7 @@ function show(item) {
 	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
 	$('report').textContent = item.result.stdout;
 	const status = item.result.status;
-	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to DOS and Windows)` : ''}.`;
+	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
 	const ps = item.problems;
 	$('problems').hidden = ps.length === 0;
 	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
@@ -243,6 +244,8 @@ async function load(files) {
 	}
 	tell(...why);
 	add(made);
+	// How many loads have ended, for whoever waits on one.
+	document.documentElement.dataset.loads = String(++loads);
 }
 
 $('files').addEventListener('change', async (e) => {
