@@ -54,8 +54,15 @@ function pixelsof({ width, rows }) {
 }
 
 // Items for the listing text, named after name; order as for readlisting.
+// Throws an Error saying why text is not a listing, or a RangeError when a
+// picture in it is too wide.
 export function fromlisting(name, text, order) {
-	const pics = readlisting(text, order);
+	let pics;
+	try {
+		pics = readlisting(text, order);
+	} catch (e) {
+		throw new Error(`not a listing: ${e.message}.`);
+	}
 	return pics.map((p) => {
 		if (p.width === 0)
 			throw new Error(`not a listing: the picture of ${p.prefix}9 has no pixels.`);
@@ -90,13 +97,8 @@ export async function fromfile(file, bytes, o, order) {
 	// What the tool would take, or refuse with its own words.
 	if ((bytes[0] === 0x42 && bytes[1] === 0x4d) || /\.bmp$/i.test(file))
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
-	if (istext(bytes)) {
-		try {
-			return fromlisting(name, new TextDecoder().decode(bytes), order);
-		} catch (e) {
-			throw new Error(e instanceof RangeError ? e.message : `not a listing: ${e.message.replace(/^not a listing: /, '')}`);
-		}
-	}
+	if (istext(bytes))
+		return fromlisting(name, new TextDecoder().decode(bytes), order);
 	const pic = await decode(bytes);
 	return [made(name, 'image', pic, o)];
 }

@@ -14,7 +14,7 @@ export function readlisting(text, order = 'msb') {
 	let pic = null, short = false;
 	const lines = text.split(/\r\n|\r|\n/);
 	const fail = (n, why) => {
-		throw new Error(`line ${n + 1}: ${why}`);
+		throw new Error(n < lines.length ? `line ${n + 1}: ${why}` : `at its end: ${why}`);
 	};
 	const end = (n) => {
 		if (pic && pic.rows.length < 10)

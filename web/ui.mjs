@@ -318,7 +318,7 @@ function readback(name, s) {
 		add(fromlisting(name, s, $('order').value));
 		tell();
 	} catch (e) {
-		tell(`${name}: not a listing: ${e.message.replace(/^not a listing: /, '')}`);
+		tell(`${name}: ${e.message}`);
 	}
 }
 
