@@ -2,6 +2,7 @@
 // listing in the syntax chosen.
 import { fromfile, fromlisting, redo, remadebmp } from './items.mjs';
 import { draw, pixels } from './preview.mjs';
+import { readbmp } from './bmpinfo.mjs';
 import { defaults } from './remake.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
@@ -157,12 +158,11 @@ function show(item) {
 	if (item.bytes && item.kind === 'image')
 		$('original').src = url(item.bytes, '');
 	$('original').alt = `${item.name} as opened`;
-	// Both pictures as large as the preview's pixels, where they fit.
-	for (const img of [$('original'), $('made')])
-		img.onload = () => {
-			const k = Math.max(1, Math.floor(200 / img.naturalHeight));
-			img.style.width = `${img.naturalWidth * k}px`;
-		};
+	// Both pictures as large as the preview's pixels, where they fit, sized
+	// before they load so that nothing moves under the pointer.
+	const h = readbmp(item.bmp);
+	fit($('made'), h && h.width > 0 && h.width <= 32767 ? h : null);
+	fit($('original'), item.pic ?? null);
 	$('made').src = url(item.bmp, 'image/bmp');
 	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
 	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
@@ -180,6 +180,18 @@ function show(item) {
 		setoptions(item.opts);
 	preview(item);
 	listing();
+}
+
+// Sizes img for a picture { width, height }, or leaves it to the browser.
+function fit(img, size) {
+	if (!size || size.height < 1 || size.height > 32767) {
+		img.removeAttribute('width');
+		img.removeAttribute('height');
+		return;
+	}
+	const k = Math.max(1, Math.floor(200 / size.height));
+	img.width = size.width * k;
+	img.height = size.height * k;
 }
 
 // Draws the ten rows of the listing of item beside the picture, timing it
