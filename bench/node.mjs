@@ -8,10 +8,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { pathToFileURL } from 'node:url';
 
 const build = path.resolve(process.argv[2]);
-const { runsync, hostimports } = await import(path.join(build, 'host.mjs'));
-const { memfs } = await import(path.join(build, 'memfs.mjs'));
+const { runsync, hostimports } = await import(pathToFileURL(path.join(build, 'host.mjs')).href);
+const { memfs } = await import(pathToFileURL(path.join(build, 'memfs.mjs')).href);
 const bytes = fs.readFileSync(path.join(build, 'dbpix.wasm'));
 const module = await WebAssembly.compile(bytes);
 

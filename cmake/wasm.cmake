@@ -11,6 +11,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 execute_process(COMMAND g++ -dumpversion OUTPUT_VARIABLE gcc OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND g++ -print-multiarch OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES /usr/include/c++/${gcc} /usr/include/${arch}/c++/${gcc})
+if(NOT EXISTS /usr/include/c++/${gcc}/cstddef)
+	message(FATAL_ERROR "the wasm build takes the C++ headers of g++, and finds none")
+endif()
 # Copies and fills the compiler makes of its own are the memory.copy and
 # memory.fill instructions, which every engine of 2021 on has.
 set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory -fno-exceptions -fno-rtti -D_GLIBCXX_OS_DEFINES")

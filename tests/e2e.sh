@@ -7,7 +7,8 @@
 #   e2e.sh --list      names the cases, one a line
 #
 # DBPIX_RUNNER, when set, goes before TOOL: wine for a Windows build, qemu
-# for another CPU, dosrun.sh for DOS; each sees the same folder.
+# for another CPU, dosrun.sh for DOS, node for the WebAssembly module, whose
+# TOOL is the dbpix.mjs beside it; each sees the same folder.
 #
 # DBPIX_HOST=windows is Windows, under Wine. DBPIX_HOST=dos is DOS: the
 # console ends its lines in CR LF, the names DOS creates are upper case, the

@@ -10,11 +10,12 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const build = path.resolve(process.argv[2]);
-const here = path.dirname(new URL(import.meta.url).pathname);
-const { run, runsync, hostimports } = await import(path.join(build, 'host.mjs'));
-const { memfs } = await import(path.join(build, 'memfs.mjs'));
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { run, runsync, hostimports } = await import(pathToFileURL(path.join(build, 'host.mjs')).href);
+const { memfs } = await import(pathToFileURL(path.join(build, 'memfs.mjs')).href);
 const module = await WebAssembly.compile(fs.readFileSync(path.join(build, 'dbpix.wasm')));
 
 const fixtures = path.join(here, 'fixtures');
@@ -73,6 +74,22 @@ test('memfs gives each picture its listing, as node:fs does', async () => {
 	} finally {
 		fs.rmSync(dir, { recursive: true });
 	}
+});
+
+// HACKING.md shows how to call the module: that code, as it stands there.
+test('the example of the JavaScript API in HACKING.md', async () => {
+	const doc = fs.readFileSync(path.join(here, '..', 'HACKING.md'), 'utf8');
+	const code = doc.match(/^```js\n([^]*?)^```$/m)?.[1];
+	assert.ok(code, 'HACKING.md has no js block');
+	const body = code.replace(/^import .*$/gm, '') + '\nreturn { status, stdout, listing };';
+	const AsyncFunction = (async () => {}).constructor;
+	const example = new AsyncFunction('run', 'runsync', 'hostimports', 'memfs', 'bytes', 'picture', body);
+	const glyph = fs.readFileSync(pictures[0]);
+	const wasm = fs.readFileSync(path.join(build, 'dbpix.wasm'));
+	const r = await example(run, runsync, hostimports, memfs, wasm, glyph);
+	assert.equal(r.status, 0);
+	assert.equal(r.stdout, report(16, 1078));
+	assert.deepEqual(Buffer.from(r.listing), listing(pictures[0]));
 });
 
 test('memfs: the messages, the statuses and the files left', () => {

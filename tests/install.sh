@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and installs from source as the README tells a user to, in a fresh
-# clone: the quick start's demo, then cmake --install into a scratch prefix.
+# clone: the quick start's demo, then cmake --install into a scratch prefix;
+# as root, into /usr/local too, and a prefix install beside the package,
+# removed without harm to it.
 # Then the source tarball that package_source makes: the files git tracks and
 # nothing else, and a tree that builds, runs the demo and installs the same
 # way, with the commit's time for the packages' dates.
@@ -81,10 +83,29 @@ if [ "$(id -u)" = 0 ]; then
 		readme 'sudo cmake --install build'
 		cd "$work" && /usr/local/bin/dbpix glyph system >/dev/null && cmp system.txt "$want"
 		gzip -dc /usr/local/share/man/man1/dbpix.1.gz | cmp - "$top/dbpix.1"
-		cd "$work/clone" && readme 'xargs rm <build/install_manifest.txt'
+		cd "$work/clone" && readme 'sudo xargs rm <build/install_manifest.txt'
 		[ ! -e /usr/local/bin/dbpix ] && [ ! -e /usr/local/share/man/man1/dbpix.1.gz ]
 	)
 	echo "installed in /usr/local: converts the example, man page in place; removed"
+
+	# A prefix install and the package side by side: building the package
+	# leaves the install's manifest alone, so removing the prefix install
+	# takes its files and none of the package's.
+	(
+		cd "$work/clone"
+		home=$work/home-both
+		mkdir "$home"
+		readme 'cmake --install build --prefix "$HOME/.local"'
+		readme 'cmake --workflow --preset package'
+		readme 'sudo dpkg -i build-package/dbpix_1.0_amd64.deb'
+		readme 'xargs rm <build/install_manifest.txt'
+		verify=$(dpkg -V dbpix 2>&1) && [ -z "$verify" ] || { echo "dpkg -V dbpix: $verify"; exit 1; }
+		left=$(find "$home/.local" ! -type d)
+		[ -z "$left" ] || { echo "left after the removal: $left"; exit 1; }
+		readme 'sudo dpkg -r dbpix'
+		[ ! -e /usr/bin/dbpix ]
+	)
+	echo "a prefix install removed beside the package: the package whole, the prefix empty"
 fi
 
 (cd "$work/clone" && home=$work/home-clone && readme 'cmake --build build --target package_source')

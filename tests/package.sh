@@ -4,14 +4,16 @@
 # bundled example, finds its man page and removes it again; then unpacks
 # each zip, checks that its text files are plain ASCII with CR LF, and runs
 # the program in it, under Wine and in DOSBox. Each listing must be the
-# example's own.
+# example's own, and each package must hold the page, the wasm preset's own.
 #
-#   package.sh   at the top of the tree, after the workflows package, mingw
-#                and dos; as root, or as a user who may sudo
+#   package.sh   at the top of the tree, after the workflows package, mingw,
+#                dos and wasm; as root, or as a user who may sudo
 set -euo pipefail
 top=$PWD
 here=$top/tests
 want=$here/fixtures/glyph.txt
+page=$top/build-wasm/dbpix.html
+[ -f "$page" ] || { echo "no $page: run the wasm workflow first"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp examples/glyph.bmp "$work/"
@@ -40,16 +42,17 @@ dostext() {
 	echo "$1: $lines lines of ASCII, each ending in CR LF"
 }
 
-readme 'sudo dpkg -i build/dbpix_1.0_amd64.deb'
+readme 'sudo dpkg -i build-package/dbpix_1.0_amd64.deb'
 cd "$work"
 [ "$(command -v dbpix)" = /usr/bin/dbpix ]
 dbpix glyph deb
 cmp deb.txt "$want"
 man -w dbpix
+cmp /usr/share/dbpix/dbpix.html "$page"
 cd "$top"
 readme 'sudo dpkg -r dbpix'
-[ ! -e /usr/bin/dbpix ] && [ ! -e /usr/share/man/man1/dbpix.1.gz ]
-echo "deb: installed, converted the example, man page found, removed"
+[ ! -e /usr/bin/dbpix ] && [ ! -e /usr/share/man/man1/dbpix.1.gz ] && [ ! -e /usr/share/dbpix ]
+echo "deb: installed, converted the example, man page and page found, removed"
 cd "$work"
 
 unzip -q "$top"/build-mingw/dbpix-*-win64.zip -d win
@@ -57,11 +60,13 @@ dostext win/README.txt
 dostext win/LICENSE.txt
 WINEDEBUG=-all WINEPREFIX=$top/build-mingw/wine wine win/dbpix.exe glyph win >/dev/null
 cmp win.txt "$want"
-echo "win64 zip: the example converted under Wine"
+cmp win/dbpix.html "$page"
+echo "win64 zip: the example converted under Wine, the page beside it"
 
 unzip -q "$top"/build-dos/dbpix-*-dos.zip -d dos
 dostext dos/README.TXT
 dostext dos/LICENSE.TXT
 bash "$here/dosrun.sh" dos/DBPIX.COM glyph dos >/dev/null
 cmp DOS.TXT "$want"
-echo "dos zip: the example converted in DOSBox"
+cmp dos/DBPIX.HTM "$page"
+echo "dos zip: the example converted in DOSBox, the page beside it"

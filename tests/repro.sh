@@ -8,16 +8,19 @@ set -euo pipefail
 top=$(git rev-parse --show-toplevel)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-files=(build/dbpix build/dbpix_1.0_amd64.deb build-mingw/dbpix.exe
+files=(build-package/dbpix build-package/dbpix_1.0_amd64.deb build-mingw/dbpix.exe
 	build-mingw/dbpix-1.0-win64.zip build-dos/DBPIX.COM build-dos/dbpix-1.0-dos.zip
-	build/dbpix-1.0.tar.gz)
+	build-package/dbpix-1.0.tar.gz build-wasm/dbpix.wasm build-wasm/dbpix.html build-wasm/dbpix-1.0.0.tgz)
 for tree in one "the other"; do
 	git clone -q "$top" "$work/$tree"
-	for p in default mingw dos; do
+	for p in package mingw dos; do
 		(cd "$work/$tree" && cmake --preset $p -DBUILD_TESTING=OFF >/dev/null &&
 			cmake --build --preset $p >/dev/null && cpack --preset $p >/dev/null)
 	done
-	(cd "$work/$tree" && cmake --build build --target package_source >/dev/null)
+	# The module, the page and the npm package have no cpack of their own.
+	(cd "$work/$tree" && cmake --preset wasm -DBUILD_TESTING=OFF >/dev/null &&
+		cmake --build --preset wasm >/dev/null)
+	(cd "$work/$tree" && cmake --build build-package --target package_source >/dev/null)
 done
 failed=0
 for f in "${files[@]}"; do
