@@ -41,8 +41,9 @@ export function luma([r, g, b]) {
 }
 
 // What is wrong with the BMP bytes for the tool, in plain words, given the
-// listing the tool made of it: a list of { code, text }, empty when nothing is.
-export function problems(bytes, listing) {
+// pixels of the listing the tool made of it (preview.mjs): a list of
+// { code, text }, empty when nothing is.
+export function problems(bytes, rows) {
 	const h = readbmp(bytes);
 	const out = [];
 	const say = (code, text) => out.push({ code, text });
@@ -69,17 +70,11 @@ export function problems(bytes, listing) {
 	if (eight && h.width > 0 && h.width <= 32767 && bytes.length < h.offset + 10 * h.width && h.height >= 10)
 		say('ends', 'The file ends before ten rows of pixels: every pixel after its end is read as 1.');
 	// Pixels read past the end are 1s of no colour at all.
-	if (eight && listing && !out.some((p) => p.code === 'ends' || p.code === 'short')) {
-		let ones = 0, zeros = 0, digits = false;
-		for (const c of listing) {
-			if (c === 0x25)
-				digits = true;
-			else if (c === 0x0d)
-				digits = false;
-			else if (digits)
-				c === 0x31 ? ones++ : zeros++;
-		}
-		if (ones > zeros)
+	if (eight && rows && !out.some((p) => p.code === 'ends' || p.code === 'short')) {
+		let ones = 0;
+		for (let k = 0; k < rows.bits.length; k++)
+			ones += rows.bits[k];
+		if (2 * ones > rows.bits.length)
 			say('ink0', 'Most of the pixels are 1: the background is probably not at palette index 0, and the ink is; dbpix writes 0 for index 0 alone.');
 	}
 	return out;

@@ -5,6 +5,7 @@ import { problems, inverted } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { biggest, decode } from './decode.mjs';
 import { readlisting } from './readback.mjs';
+import { pixels } from './preview.mjs';
 import { defaults, remake } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
 
@@ -15,12 +16,17 @@ export function basename(file) {
 	return file.replace(/\.[^.]*$/, '') || file;
 }
 
-// Runs the tool on item.bmp and keeps what it gives, timing it.
+// Runs the tool on item.bmp and keeps what it gives, timing it; item.t0 is
+// when it began, until the item is shown.
 function run(item) {
 	const t = performance.now();
+	item.t0 = t;
 	item.result = convert(item.bmp);
-	performance.measure('dbpix-convert', { start: t, end: performance.now() });
-	item.problems = item.kind === 'bmp' ? problems(item.bmp, item.result.listing) : [];
+	const u = performance.now();
+	performance.measure('dbpix-convert', { start: t, end: u });
+	item.rows = pixels(item.result.listing);
+	performance.measure('dbpix-read', { start: u, end: performance.now() });
+	item.problems = item.kind === 'bmp' ? problems(item.bmp, item.rows) : [];
 	return item;
 }
 

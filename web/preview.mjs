@@ -2,27 +2,17 @@
 // TEXT9, at the bottom, as it is in the picture.
 
 // The pixels of the listing bytes as the tool writes them: { width, bits },
-// bits 1 for each "1", row by row in the order written.
+// bits 1 for each "1", the ten rows one after another in the order written.
 export function pixels(listing) {
 	const bits = new Uint8Array(listing.length);
-	let n = 0, row = -1, width = 0, digits = false;
-	for (let k = 0; k < listing.length; k++) {
-		const c = listing[k];
-		if (c === 0x3a) { // the colon of a label
-			row++;
-			if (row === 1)
-				width = n;
-		} else if (c === 0x25) {
-			digits = true;
-		} else if (c === 0x0d) {
-			digits = false;
-		} else if (digits) {
-			bits[n++] = c === 0x31 ? 1 : 0;
-		}
+	const n = listing.length;
+	let got = 0;
+	// After each % the digits of a DB line, up to its end.
+	for (let k = listing.indexOf(0x25); k >= 0; k = listing.indexOf(0x25, k)) {
+		for (k++; k < n && listing[k] !== 0x0d; k++)
+			bits[got++] = listing[k] & 1;
 	}
-	if (row < 1)
-		width = n;
-	return { width, bits: bits.subarray(0, n) };
+	return { width: Math.floor(got / 10), bits: bits.subarray(0, got) };
 }
 
 // Draws rows (ten rows of width bits, in the order written) on canvas, one

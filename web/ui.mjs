@@ -1,7 +1,7 @@
 // The page's controls: what is loaded, which picture is shown, and the
 // listing in the syntax chosen.
 import { fromfile, fromlisting, redo, remadebmp } from './items.mjs';
-import { draw, pixels } from './preview.mjs';
+import { draw } from './preview.mjs';
 import { readbmp } from './bmpinfo.mjs';
 import { defaults } from './remake.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
@@ -12,7 +12,7 @@ let shown = null;
 const urls = [];
 const ascii = new TextDecoder('latin1');
 let loads = 0;
-const shownlines = 2000; // more would take longer to lay out than to make
+const shownlines = 200; // more would take longer to lay out than to make
 
 // Says each line of why on the page, for the last thing the user did.
 function tell(...why) {
@@ -26,15 +26,20 @@ function url(bytes, type) {
 	return u;
 }
 
-// Offers bytes as a download named name.
+// Offers bytes as a download named name, through one link kept in the page:
+// a link taken out of it at once may be gone before the browser follows it.
+let saver = null;
 function save(name, bytes, type) {
-	const a = document.createElement('a');
-	a.href = URL.createObjectURL(new Blob([bytes], { type }));
-	a.download = name;
-	document.body.append(a);
-	a.click();
-	a.remove();
-	setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+	if (!saver) {
+		saver = document.createElement('a');
+		saver.hidden = true;
+		document.body.append(saver);
+	}
+	const u = URL.createObjectURL(new Blob([bytes], { type }));
+	saver.href = u;
+	saver.download = name;
+	saver.click();
+	setTimeout(() => URL.revokeObjectURL(u), 60000);
 }
 
 // The output options chosen, for item.
@@ -180,6 +185,12 @@ function show(item) {
 		setoptions(item.opts);
 	preview(item);
 	listing();
+	// From the start of its conversion to a page laid out, ready to paint.
+	if (item.t0) {
+		void document.body.offsetHeight;
+		performance.measure('dbpix-ready', { start: item.t0, end: performance.now() });
+		item.t0 = 0;
+	}
 }
 
 // Sizes img for a picture { width, height }, or leaves it to the browser.
@@ -194,11 +205,10 @@ function fit(img, size) {
 	img.height = size.height * k;
 }
 
-// Draws the ten rows of the listing of item beside the picture, timing it
-// up to the next frame.
+// Draws the ten rows of the listing of item beside the picture, timing it.
 function preview(item) {
 	const t = performance.now();
-	const rows = pixels(item.result.listing);
+	const rows = item.rows;
 	const size = rows.width <= 64 ? 20 : 8;
 	draw($('preview'), rows, size);
 	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${rows.width} pixels wide, TEXT9 at the bottom`);
@@ -209,20 +219,23 @@ function preview(item) {
 		s.style.height = `${size}px`;
 		return s;
 	}));
-	const end = performance.now();
-	performance.measure('dbpix-preview', { start: t, end });
-	requestAnimationFrame(() => performance.measure('dbpix-frame', { start: t, end: performance.now() }));
+	performance.measure('dbpix-draw', { start: t, end: performance.now() });
 }
 
-// Shows the listing of the picture shown in the syntax chosen.
+// Shows the listing of the picture shown in the syntax chosen: its first
+// lines, as many as can be laid out at once.
 function listing() {
 	if (!shown)
 		return;
-	const all = text(shown);
-	const lines = all.split('\r\n');
-	$('listing').textContent = lines.slice(0, shownlines).join('\n');
-	$('more').textContent = lines.length > shownlines
-		? `The first ${shownlines} of its ${lines.length} lines; the download and the copy hold them all.`
+	const bytes = shown.result.listing;
+	let end = 0, lines = 1;
+	for (let k = bytes.indexOf(0x0a); k >= 0; k = bytes.indexOf(0x0a, k + 1), lines++)
+		if (lines === shownlines)
+			end = k - 1;
+	const head = lines > shownlines ? bytes.subarray(0, end) : bytes;
+	$('listing').textContent = restyle(ascii.decode(head), style(shown)).replaceAll('\r\n', '\n');
+	$('more').textContent = lines > shownlines
+		? `The first ${shownlines} of its ${lines} lines; the download and the copy hold them all.`
 		: '';
 	const prefix = style(shown).prefix;
 	[...$('labels').children].forEach((s, n) => (s.textContent = `${prefix}${n}`));

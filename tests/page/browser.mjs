@@ -35,7 +35,7 @@ process.on('exit', () => made.forEach((d) => fs.rmSync(d, { recursive: true, for
 // Starts a headless browser, 'chromium' or 'firefox', with a fresh profile,
 // downloading into a folder of its own: { browser, downloads, kind }.
 export async function start(kind = 'chromium') {
-	const profile = scratch(), downloads = scratch();
+	const profile = scratch(), downloads = scratch(), events = [];
 	let browser;
 	if (kind === 'firefox') {
 		browser = await puppeteer.launch({
@@ -50,15 +50,24 @@ export async function start(kind = 'chromium') {
 			},
 		});
 	} else {
+		// Downloads one after another are let through, as a user lets them
+		// in the site's settings: else chromium holds back a second one when
+		// it comes before it has seen the click that asked for it.
+		fs.mkdirSync(path.join(profile, 'Default'));
+		fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
+			profile: { default_content_setting_values: { automatic_downloads: 1 } },
+		}));
 		const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
 			'--disable-component-update', '--disable-sync'];
 		if (process.getuid?.() === 0)
 			args.push('--no-sandbox'); // chromium's sandbox refuses to run as root
 		browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args });
 		const s = await browser.target().createCDPSession();
-		await s.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+		await s.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+		s.on('Browser.downloadWillBegin', (e) => events.push(`begin ${e.suggestedFilename}`));
+		s.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && events.push(`${e.state}`));
 	}
-	return { browser, downloads, kind };
+	return { browser, downloads, kind, events };
 }
 
 // Opens the page from the disk in a new tab of b, logging every request it
@@ -108,6 +117,12 @@ export async function download(t, sel) {
 	const dir = t.b.downloads;
 	for (const f of fs.readdirSync(dir))
 		fs.rmSync(path.join(dir, f));
+	// As a person would, after the page has drawn what changed.
+	await t.p.evaluate?.(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+	await t.p.evaluate?.(() => {
+		window.lastclick = null;
+		document.addEventListener('click', (e) => (window.lastclick = e.target.id || e.target.tagName), { once: true, capture: true });
+	});
 	await t.p.click(sel);
 	for (let k = 0; k < 200; k++) {
 		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part)$/.test(f) && !f.startsWith('.'));
@@ -119,7 +134,13 @@ export async function download(t, sel) {
 		}
 		await new Promise((r) => setTimeout(r, 50));
 	}
-	throw new Error(`${sel} downloaded nothing`);
+	const state = await t.p.evaluate?.((s) => ({
+		shown: document.getElementById('name').textContent,
+		messages: document.getElementById('messages').textContent,
+		visible: s ? document.querySelector(s)?.offsetParent !== null : null,
+		clicked: window.lastclick,
+	}), sel).catch((e) => String(e));
+	throw new Error(`${sel} downloaded nothing: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, downloads ${JSON.stringify(t.b.events?.slice(-6))}`);
 }
 
 // Selects value in the select sel, as a change by the user.
