@@ -50,13 +50,6 @@ export async function start(kind = 'chromium') {
 			},
 		});
 	} else {
-		// Downloads one after another are let through, as a user lets them
-		// in the site's settings: else chromium holds back a second one when
-		// it comes before it has seen the click that asked for it.
-		fs.mkdirSync(path.join(profile, 'Default'));
-		fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
-			profile: { default_content_setting_values: { automatic_downloads: 1 } },
-		}));
 		const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
 			'--disable-component-update', '--disable-sync'];
 		if (process.getuid?.() === 0)

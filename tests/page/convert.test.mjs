@@ -125,3 +125,17 @@ test('many pictures: one listing each, and one file of all under their own label
 	assert.deepEqual(t.errors, []);
 	await t.p.close();
 });
+
+test('a BMP dropped on the page is converted as one chosen', async () => {
+	const t = await open(b);
+	const f = `${fixtures}/glyph12.bmp`;
+	// A drag from outside the browser, as the DevTools protocol makes one.
+	const cdp = await t.p.createCDPSession();
+	const data = { items: [], files: [f], dragOperationsMask: 1 };
+	for (const type of ['dragEnter', 'dragOver', 'drop'])
+		await cdp.send('Input.dispatchDragEvent', { type, x: 200, y: 100, data });
+	await t.p.waitForFunction(() => Number(document.documentElement.dataset.loads ?? 0) > 0);
+	assert.equal(await text(t, '#report'), native(f).stdout);
+	assert.deepEqual((await download(t, '#gettxt')).bytes, native(f).listing);
+	await t.p.close();
+});

@@ -92,3 +92,20 @@ test('what is no listing is refused in words, and what was loaded stays', async 
 	assert.deepEqual((await download(t, '#gettxt')).bytes, glyph);
 	await t.p.close();
 });
+
+test('a listing pasted anywhere on the page is drawn', async () => {
+	const t = await open(b);
+	await choose(t, `${fixtures}/glyph12.bmp`);
+	await t.p.click('#copy');
+	await t.p.waitForFunction(() => document.getElementById('copied').textContent === 'Copied.');
+	await t.p.click('h1');
+	await t.p.keyboard.down('Control');
+	await t.p.keyboard.press('KeyV');
+	await t.p.keyboard.up('Control');
+	await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
+	assert.deepEqual(await names(t), ['glyph12', 'pasted']);
+	const want = native(`${fixtures}/glyph12.bmp`).listing;
+	// Twelve columns are padded to 16 in the picture made of them.
+	assert.deepEqual((await preview(t)).rows, rowsof(want).map((r) => `${r}0000`));
+	await t.p.close();
+});
