@@ -100,7 +100,16 @@ License: Expat
 	endif()
 	set(CPACK_GENERATOR DEB)
 	set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-	set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+	if(CMAKE_CROSSCOMPILING)
+		# dpkg-shlibdeps knows this machine's own libraries alone: the
+		# package needs the C library of the newest symbol version the
+		# tool takes from it, read from the tool when cpack runs.
+		string(REPLACE i686 i386 CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DBPIX_ARCH})
+		set(CPACK_DBPIX_OBJDUMP ${CMAKE_OBJDUMP})
+		set(CPACK_DBPIX_TOOL ${PROJECT_BINARY_DIR}/dbpix)
+	else()
+		set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+	endif()
 	set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 	set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 	set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "8-bit BMP picture to assembler DB listing")

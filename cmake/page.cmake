@@ -7,7 +7,7 @@ set(page ${pagedir}/dbpix.html)
 ExternalProject_Add(wasmpage
 	SOURCE_DIR ${PROJECT_SOURCE_DIR}
 	BINARY_DIR ${pagedir}
-	CMAKE_ARGS --toolchain ${PROJECT_SOURCE_DIR}/cmake/wasm.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
+	CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/wasm.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
 		-DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	BUILD_COMMAND ${CMAKE_COMMAND} --build ${pagedir} --target page
 	BUILD_ALWAYS ON

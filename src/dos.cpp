@@ -71,9 +71,9 @@ nomem:	.ascii "Not enough memory\r\n$"
 
 namespace {
 
-// What a DOS service left in ax, and whether it failed.
+// What a DOS service left in ax and dx, and whether it failed.
 struct reply {
-	unsigned ax;
+	unsigned ax, dx;
 	bool failed;
 };
 
@@ -82,7 +82,7 @@ reply dos(unsigned ax, unsigned bx, unsigned cx, unsigned dx)
 {
 	bool cf;
 	asm volatile("int $0x21" : "+a"(ax), "+d"(dx), "=@ccc"(cf) : "b"(bx), "c"(cx) : "memory");
-	return {ax & 0xffff, cf};
+	return {ax & 0xffff, dx & 0xffff, cf};
 }
 
 // Where p points in the program's one segment, as DOS takes it in a register.
@@ -174,11 +174,18 @@ std::size_t writesome(int h, const void *buf, std::size_t n)
 	return r.failed ? 0 : r.ax;
 }
 
+// A device, CON or AUX, takes any seek and stays where it is: its handle's
+// device information, bit 7, tells it from a file.
 seek seekin(int h, unsigned long pos)
 {
+	reply d = dos(0x4400, static_cast<unsigned>(h), 0, 0);
+	if (!d.failed && (d.dx & 0x80) != 0)
+		return seek::unseekable;
 	reply r = dos(0x4200, static_cast<unsigned>(h), static_cast<unsigned>(pos >> 16),
 		      static_cast<unsigned>(pos & 0xffff));
-	return r.failed ? seek::failed : seek::done;
+	// DOS answers with where the file now stands: elsewhere, it did not move.
+	bool there = !r.failed && r.ax == (pos & 0xffff) && r.dx == pos >> 16;
+	return there ? seek::done : seek::failed;
 }
 
 bool closeout(int h)

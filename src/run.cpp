@@ -76,6 +76,27 @@ std::int16_t word(int hi, int lo)
 					 static_cast<std::uint16_t>(lo));
 }
 
+// Reads from h, of which at bytes have been read, up to pos, for a file
+// that cannot seek; false when pos lies behind at or a read failed. An end of
+// the file on the way is no failure: the writer meets it again. Kept out of
+// the run's frame, which stays below the writer's deepest calls.
+[[gnu::noinline]] bool skip(int h, std::size_t at, std::size_t pos)
+{
+	if (pos < at)
+		return false;
+	unsigned char buf[512];
+	while (at < pos) {
+		std::size_t n = pos - at < sizeof buf ? pos - at : sizeof buf;
+		std::ptrdiff_t k = readin(h, buf, n);
+		if (k < 0)
+			return false;
+		if (static_cast<std::size_t>(k) < n)
+			break;
+		at += n;
+	}
+	return true;
+}
+
 } // namespace
 
 int run(int argc, char *argv[])
@@ -99,28 +120,32 @@ int run(int argc, char *argv[])
 		return -1;
 	}
 
+	// Ends the run early with the line why and the status st.
+	auto stop = [&](const char *why, int st) {
+		closein(bitmap);
+		closeout(text);
+		say(why);
+		return st;
+	};
 	unsigned char h[20];
 	std::ptrdiff_t n = readin(bitmap, h, sizeof h);
-	if (n < 0) {
-		closein(bitmap);
-		closeout(text);
-		say("Read error");
-		return -1;
-	}
+	if (n < 0)
+		return stop("Read error", -1);
 	auto byte = [&](std::ptrdiff_t k) { return k < n ? int{h[k]} : -1; };
-	if (byte(0) != 'B' || byte(1) != 'M') {
-		closein(bitmap);
-		closeout(text);
-		say("Not a bitmap");
-		return -2;
-	}
+	if (byte(0) != 'B' || byte(1) != 'M')
+		return stop("Not a bitmap", -2);
 	std::int16_t xsize = word(byte(19), byte(18));
 	report("Image is ", xsize, " pixels wide");
 	std::int16_t i = word(byte(11), byte(10));
 	report("Offset is ", i, " bytes");
 
 	// A negative offset holds the file's low 16 bits: seek where they point.
-	static_cast<void>(seekin(bitmap, static_cast<std::uint16_t>(i)));
+	// A pipe or a device is read forward to there instead.
+	const std::uint16_t at = static_cast<std::uint16_t>(i);
+	seek s = seekin(bitmap, at);
+	if (s == seek::failed ||
+	    (s == seek::unseekable && !skip(bitmap, static_cast<std::size_t>(n), at)))
+		return stop("Read error", -1);
 	// The first failure is the one reported.
 	const char *fault = listing(bitmap, text, xsize);
 	closein(bitmap);

@@ -73,8 +73,12 @@ std::size_t writesome(int h, const void *buf, std::size_t n)
 	return k > 0 ? static_cast<std::size_t>(k) : 0;
 }
 
+// A pipe or a console has no position the runtime would refuse to set:
+// only a file on a disk can seek.
 seek seekin(int h, unsigned long pos)
 {
+	if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(h))) != FILE_TYPE_DISK)
+		return seek::unseekable;
 	return _lseeki64(h, static_cast<long long>(pos), SEEK_SET) >= 0 ? seek::done : seek::failed;
 }
 

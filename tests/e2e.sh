@@ -21,8 +21,9 @@
 # dos_memory cases run the tool in less memory than DOS would give it.
 #
 # The fault_* cases run the tool with the library DBPIX_FAULTLIB preloaded
-# (faultio.cpp), or under libfiu's fiu-run; where neither can reach the
-# tool's file calls they skip, with DBPIX_NOFAULT as the reason.
+# (faultio.cpp), or under libfiu's fiu-run, or on DOS through DBPIX_DOS_FAULT,
+# FAULT.COM (faultdos.cpp); where none can reach the tool's file calls they
+# skip, with DBPIX_NOFAULT as the reason.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
@@ -102,9 +103,11 @@ manifest() {
 }
 
 # run ARG...: runs the tool once in the scratch folder, the command in the
-# array pre before it; in a batch, adds the run to the batch file, which
-# leaves the output and the errorlevel beside the folder.
+# array pre before it; in a batch, adds the run to the batch file, through
+# the DOS command via when it is set, which leaves the output and the
+# errorlevel beside the folder.
 pre=()
+via=
 runs=0
 run() {
 	before=$(manifest)
@@ -117,7 +120,7 @@ run() {
 	# A case may run the tool more than once: each run's labels are its own.
 	local k=K$num l=K$num$((++runs))
 	{
-		printf 'CD \\%s\r\nC:\\DBPIX.COM %s >..\\%s.OUT\r\n' $k "$*" $k
+		printf 'CD \\%s\r\n%sC:\\DBPIX.COM %s >..\\%s.OUT\r\n' $k "$via" "$*" $k
 		printf 'IF ERRORLEVEL 255 GOTO %sA\r\nIF ERRORLEVEL 254 GOTO %sB\r\n' $l $l
 		printf 'IF ERRORLEVEL 1 GOTO %sC\r\nECHO 0 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
 		printf ':%sA\r\nECHO 255 >..\\%s.ST\r\nGOTO %sZ\r\n' $l $k $l
@@ -444,8 +447,9 @@ deep() {
 longest() {
 	case ${DBPIX_HOST:-} in
 	windows)
-		echo "Windows opens no path over 259 characters unless long paths are enabled," \
-			"and Wine none whose Unix path under the prefix is over 4095 bytes"
+		echo "Wine opens a file through its prefix's dosdevices folder, and that Unix path," \
+			"the prefix's and the scratch folder's before the name, must fit in 4095 bytes;" \
+			"names_2000 tries a long name"
 		exit 77
 		;;
 	esac
@@ -458,6 +462,26 @@ opened() {
 	[ "$(cat "$work/opened" 2>/dev/null)" = "$(printf '%s\n' "$@" | grep .)" ] ||
 		fail "opened $(cat "$work/opened" 2>/dev/null), want $*"
 }
+
+# deepnames LEN: converts a picture whose name, .bmp included, is LEN bytes,
+# down a path of folders, to a listing whose name is as long.
+deepnames() {
+	local b o
+	b=$(deep "$1" .bmp)
+	o=${b%?}g
+	{
+		header 8 54
+		bin ff 00 ff 00 ff 00 ff 00
+	} | put "$b.bmp"
+	run "$b" "$o"
+	want "$o.txt" rows 8 10101010$(ones 72)
+	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
+}
+
+# Past the 259 characters of an old Windows path, which the manifest lifts,
+# and far past them, but short of where Wine gives up (longest says why).
+t_names_300() { deepnames 300; }
+t_names_2000() { deepnames 2000; }
 
 t_input_name_longest() {
 	longest
@@ -632,10 +656,21 @@ t_largest() {
 # header, read 2 the first pixels, close 2 the listing's, and write 1 the
 # listing's first.
 
-# fault RULES ARG...: runs the tool with the fault injector's RULES.
+# fault RULES ARG...: runs the tool with the fault injector's RULES; on DOS
+# through FAULT.COM (tests/faultdos.cpp), each error the DOS code of its kind:
+# a failed read 1Eh, a failed write 1Dh, a refused one 5, a failed close 6.
 fault() {
 	local r=$1
 	shift
+	if [ "${DBPIX_HOST:-}" = dos ]; then
+		r=$(sed -e 's/\(read+\{0,1\}[@%][0-9]*\)=EIO/\1=1E/g' \
+			-e 's/\(write+\{0,1\}[@%][0-9]*\)=EIO/\1=1D/g' -e 's/=ENOSPC/=5/g' \
+			-e 's/\(close+\{0,1\}[@%][0-9]*\)=EIO/\1=6/g' <<<"$r")
+		via="C:\\FAULT.COM ${r//%/%%} " # a batch file takes % for its own
+		run "$@"
+		via=
+		return
+	fi
 	pre=(env "LD_PRELOAD=$DBPIX_FAULTLIB" "DBPIX_FAULT=$r")
 	run "$@"
 	pre=()
@@ -694,7 +729,8 @@ t_fault_close_fails() {
 }
 
 # stops CALL N ERR LINE: the Nth CALL of the wide picture's run fails, once,
-# with ERR; the listing stops there, never with a hole, and LINE says why.
+# with ERR, or as ERR says when it holds more rules; the listing stops
+# there, never with a hole, and LINE says why.
 stops() {
 	wide | put pic.bmp
 	fault "$1@$2=$3" pic out
@@ -740,6 +776,28 @@ t_fault_read_error_last_pixels() { stops read 21 EIO "Read error"; }
 t_fault_interrupted_reads() { survives fault "read%2=EINTR"; }
 t_fault_interrupted_writes() { survives fault "write%2=EINTR"; }
 
+# The same failures through the fault injector alone, which DOS has too.
+t_fault_close_fails_once() {
+	cp "$here/fixtures/glyph12.bmp" "$scratch/pic.bmp"
+	fault close@2=EIO pic out
+	want out.txt cat "$here/fixtures/glyph12.txt"
+	expect 255 "Image is 12 pixels wide" "Offset is 1078 bytes" "Write error"
+}
+t_fault_read_error_header_once() {
+	wide | put pic.bmp
+	fault read@1=EIO pic out
+	want out.txt
+	expect 255 "Read error"
+}
+t_fault_short_reads_each() { survives fault "read%1=short"; }
+t_fault_short_writes_each() { survives fault "write%1=short"; }
+# The console's too.
+t_fault_short_writes_console() { survives fault "write+%1=short"; }
+
+# A write that fails after one that fell short, and then writes that would
+# succeed: what came before the failure is never written again.
+t_fault_write_fails_after_short() { stops write 1 short,write@2=EIO "Write error"; }
+
 # Pictures written by real image tools (fixtures/make.sh).
 # fixture FILE WIDTH OFFSET: converts FILE with its listing in fixtures/.
 fixture() {
@@ -754,6 +812,71 @@ t_netpbm_os2_header() { fixture "$here/fixtures/glyph-os2.bmp" 16 794; }
 t_netpbm_padded_rows() { fixture "$here/fixtures/glyph13.bmp" 13 1078; }
 t_imagemagick_padded_rows() { fixture "$here/fixtures/plasma13.bmp" 13 1078; }
 t_netpbm_width12() { fixture "$here/fixtures/glyph12.bmp" 12 1078; }
+
+# A picture from a pipe, which cannot seek: pic.bmp a FIFO that a writer
+# feeds. The pixels are read forward to; those that begin inside the 20
+# bytes of the header already read cannot be.
+# fifo CMD ARG...: converts what CMD prints, written into the FIFO pic.bmp.
+fifo() {
+	mkfifo "$scratch/pic.bmp" || fail "mkfifo"
+	"$@" >"$scratch/pic.bmp" &
+	local feeder=$!
+	run pic out
+	# A writer that the tool never read from is blocked in its open.
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+}
+
+t_fifo_example() {
+	fifo cat "$here/../examples/glyph.bmp"
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+# Offset 20: the pixels start just past the bytes read for the header.
+t_fifo_offset_20() {
+	fifo header 8 20
+	want out.txt rows 8 "$(header 8 20 | tail -c +21 | digits)$(ones 46)"
+	expect 0 "Image is 8 pixels wide" "Offset is 20 bytes"
+}
+
+t_fifo_offset_19() {
+	fifo header 8 19
+	want out.txt
+	expect 255 "Image is 8 pixels wide" "Offset is 19 bytes" "Read error"
+}
+
+t_fifo_offset_zero() {
+	fifo header 8 0
+	want out.txt
+	expect 255 "Image is 8 pixels wide" "Offset is 0 bytes" "Read error"
+}
+
+# The largest offset, sought as stored, past 65535 bytes of a pipe's buffer.
+t_fifo_offset_negative() {
+	fifo eval 'header 8 65535; head -c $((65535 - 54)) /dev/zero; bin 01 00 00 00 00 00 00 80; head -c 72 /dev/zero'
+	want out.txt rows 8 10000001$(zeros 72)
+	expect 0 "Image is 8 pixels wide" "Offset is -1 bytes"
+}
+
+# A writer that closes early: in the pixels, before them, in the header.
+t_fifo_ends_in_pixels() {
+	fifo head -c 1128 "$here/../examples/glyph.bmp"
+	want out.txt rows 16 "$(tail -c +1079 "$here/../examples/glyph.bmp" | head -c 50 | digits)$(ones 110)"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+t_fifo_ends_before_pixels() {
+	fifo head -c 600 "$here/../examples/glyph.bmp"
+	want out.txt rows 16 "$(ones 160)"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
+t_fifo_ends_in_header() {
+	fifo eval 'header 16 1078 | head -c 15'
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
+}
 
 # Cases for DOS alone, each a DOSBox start of its own through the runner
 # dosrun.sh, which mounts a floppy image or drops to another user for them.
@@ -838,8 +961,17 @@ t_dos_tab_between_names() {
 	expect 0 "Image is 8 pixels wide" "Offset is 54 bytes"
 }
 
+# DOSBox gives DOS a FIFO as a disk file, whose seek goes nowhere: the run
+# takes that for a failed seek, never for the pixels.
+t_dos_fifo() {
+	fifo cat "$here/../examples/glyph.bmp"
+	want out.txt
+	expect 255 "Image is 16 pixels wide" "Offset is 1078 bytes" "Read error"
+}
+
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
-# less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp.
+# less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp, which
+# also starts it with the high halves of the 32-bit registers set.
 lowmem() {
 	local need
 	need=$(sed -n 's/^memneed = \(0x[0-9a-f]*\);$/\1/p' "$here/../src/dos.ld")
@@ -871,7 +1003,20 @@ t_dos_memory_just_enough() {
 	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
 }
 
+# All of the 64K a .COM program can have, 4096 paragraphs, is enough.
+t_dos_memory_64k() {
+	{
+		header 32767 54
+		head -c 327670 /dev/zero
+	} | put pic.bmp
+	[ -n "${DBPIX_DOS_LOADER:-}" ] || fail "DBPIX_DOS_LOADER names no LOWMEM.COM"
+	DBPIX_DOS_LOW=4096 run pic out
+	want out.txt blank 32767
+	expect 0 "Image is 32767 pixels wide" "Offset is 54 bytes"
+}
+
 # The cases that cannot apply on DOS, with why.
+nofifo="the batch runs long after each case is set up, with no writer left to feed a FIFO; dos_fifo runs one"
 declare -A nodos=(
 	[input_is_link_to_dev_zero]="DOS has no links"
 	[input_read_fails]="DOS has no links, and DOSBox takes a host file it cannot read for one that ends"
@@ -884,6 +1029,14 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[fifo_example]="$nofifo"
+	[fifo_offset_20]="$nofifo"
+	[fifo_offset_19]="$nofifo"
+	[fifo_offset_zero]="$nofifo"
+	[fifo_offset_negative]="$nofifo"
+	[fifo_ends_in_pixels]="$nofifo"
+	[fifo_ends_before_pixels]="$nofifo"
+	[fifo_ends_in_header]="$nofifo"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
@@ -892,6 +1045,14 @@ declare -A nodos=(
 	[listing_mode_umask_077]="DOS files have attributes, not modes; dos_read_only_output tries one"
 	[listing_mode_umask_002]="DOS files have attributes, not modes; dos_read_only_output tries one"
 	[listing_mode_umask_000]="DOS files have attributes, not modes; dos_read_only_output tries one"
+	[fault_close_fails]="libfiu is a Linux preload; fault_close_fails_once tries it through FAULT.COM"
+	[fault_short_reads]="libfiu is a Linux preload; fault_short_reads_each tries it through FAULT.COM"
+	[fault_short_writes]="libfiu is a Linux preload; fault_short_writes_each tries it through FAULT.COM"
+	[fault_read_error_in_header]="libfiu is a Linux preload; fault_read_error_header_once tries it through FAULT.COM"
+	[fault_interrupted_reads]="no signal cuts a DOS call short"
+	[fault_interrupted_writes]="no signal cuts a DOS call short"
+	[names_300]="the DOS command tail holds 126 characters; dos_long_tail fills it"
+	[names_2000]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 )
 
 if [ "${1:-}" = --list ]; then
@@ -921,7 +1082,7 @@ elif [[ $2 = dos_* ]]; then
 	echo "a case for DOS alone"
 	exit 77
 fi
-if [[ $2 = fault_* ]] && [ -z "${DBPIX_FAULTLIB:-}" ]; then
+if [[ $2 = fault_* ]] && [ -z "${DBPIX_FAULTLIB:-}${DBPIX_DOS_FAULT:-}" ]; then
 	echo "skipped: ${DBPIX_NOFAULT:-no fault injector in this build}"
 	exit 77
 fi

@@ -19,13 +19,14 @@ using mem::part;
 constexpr std::size_t offset = 54;
 
 // A picture of width w with a 54-byte header and n pixel bytes, zeros and
-// other values mixed.
-std::string picture(int w, std::size_t n)
+// other values mixed, its offset field at.
+std::string picture(int w, std::size_t n, unsigned at = offset)
 {
 	std::string s(offset, '\0');
 	s[0] = 'B';
 	s[1] = 'M';
-	s[10] = static_cast<char>(offset);
+	s[10] = static_cast<char>(at & 0xff);
+	s[11] = static_cast<char>(at >> 8);
 	s[18] = static_cast<char>(w & 0xff);
 	s[19] = static_cast<char>(w >> 8);
 	unsigned seed = 7;
@@ -46,10 +47,17 @@ const pic big{picture(32767, 327670), 32767}; // eight reads a row
 const pic labelsonly{picture(0, 0), 0};       // the ten labels, in one write
 const pic cutshort{picture(16, 100), 16};     // ends in the seventh row
 const pic signature{"BM", -1};                // a header that ends at once
+// Pixels that start inside the 20 bytes of the header, just past them, and
+// past the end of the file.
+const pic inheader{picture(16, 160, 10), 16};
+const pic at19{picture(16, 160, 19), 16};
+const pic at20{picture(16, 160, 20), 16};
+const pic pastend{picture(16, 160, 5000), 16};
 
 // What the listing must hold when the run ends.
 enum class want {
 	none,    // no file
+	empty,   // an empty file
 	full,    // all of it
 	written, // the start of it that the writes before the failed one carried
 	before,  // the start of it before the digit of the pixel pixels
@@ -191,6 +199,33 @@ const row rows[] = {
 	 true,
 	 -1,
 	 want::written},
+	// a picture that cannot seek is read forward to its pixels, however the
+	// reads come; one whose pixels lie behind the header read cannot be
+	{"pipe", small, {.pipe = true}, none, true, 0, want::full},
+	{"pipe_big_short_reads",
+	 big,
+	 {.reads = part::half, .pipe = true},
+	 none,
+	 true,
+	 0,
+	 want::full},
+	{"pipe_byte_reads", small, {.reads = part::one, .pipe = true}, none, true, 0, want::full},
+	{"pipe_at_20", at20, {.pipe = true}, none, true, 0, want::full},
+	{"pipe_past_end", pastend, {.pipe = true}, none, true, 0, want::full},
+	{"pipe_header_ends", signature, {.pipe = true}, none, true, 0, want::full},
+	{"pipe_at_19", at19, {.pipe = true}, readerr, true, -1, want::empty},
+	{"pipe_in_header", inheader, {.pipe = true}, readerr, true, -1, want::empty},
+	{"pipe_read_fails_on_the_way",
+	 small,
+	 {.read = once(2), .pipe = true},
+	 readerr,
+	 true,
+	 -1,
+	 want::empty},
+	// a file that can seek and does not
+	{"seek_fails", small, {.seek = once(1)}, readerr, true, -1, want::empty},
+	{"seek_fails_in_header", inheader, {.seek = once(1)}, readerr, true, -1, want::empty},
+	{"seek_in_header", inheader, {}, none, true, 0, want::full},
 	{"input_open_fails", small, {.open = once(1)}, {"File not found"}, false, -1, want::none},
 	{"output_open_fails",
 	 small,
@@ -212,11 +247,16 @@ TEST_P(Faults, Run)
 			const_cast<char *>("out"), nullptr};
 	int status = run(3, argv);
 
+	const std::string &f = r.in.file;
+	std::size_t at =
+		f.size() < 12
+			? 0xffff
+			: static_cast<unsigned char>(f[10]) |
+				  static_cast<std::size_t>(static_cast<unsigned char>(f[11])) << 8;
 	std::vector<std::string> said;
 	if (r.report)
 		said = {"Image is " + std::to_string(r.in.xsize) + " pixels wide",
-			"Offset is " + std::to_string(r.in.file.size() < 12 ? -1 : int{offset}) +
-				" bytes"};
+			"Offset is " + std::to_string(static_cast<std::int16_t>(at)) + " bytes"};
 	said.insert(said.end(), r.said.begin(), r.said.end());
 	EXPECT_EQ(mem::said, said);
 	EXPECT_EQ(status, r.status);
@@ -243,9 +283,11 @@ TEST_P(Faults, Run)
 		return;
 	}
 	ASSERT_NE(out, mem::files.end());
-	bytes pixels(r.in.file.begin() +
-			     static_cast<std::ptrdiff_t>(std::min(offset, r.in.file.size())),
-		     r.in.file.end());
+	if (r.listing == want::empty) {
+		EXPECT_EQ(out->second, "");
+		return;
+	}
+	bytes pixels(f.begin() + static_cast<std::ptrdiff_t>(std::min(at, f.size())), f.end());
 	std::string full = plain(pixels, r.in.xsize);
 	std::string want = r.listing == want::full ? full
 			   : r.listing == want::written
@@ -259,5 +301,32 @@ TEST_P(Faults, Run)
 
 INSTANTIATE_TEST_SUITE_P(Host, Faults, testing::ValuesIn(rows),
 			 [](const auto &p) { return p.param.name; });
+
+// Each write of the widest picture failing alone, among them the flushes
+// that fall before a label: the run stops there and says so, and the
+// listing holds what the writes before it carried.
+TEST(Faults, EachWriteAlone)
+{
+	mem::reset({});
+	mem::files["pic.bmp"] = big.file;
+	char *argv[] = {const_cast<char *>("dbpix"), const_cast<char *>("pic"),
+			const_cast<char *>("out"), nullptr};
+	ASSERT_EQ(run(3, argv), 0);
+	const std::string full = mem::files["out.txt"];
+	std::vector<std::size_t> ends; // how far the listing is after each write
+	for (const mem::call &c : mem::calls)
+		if (c.op == 'w')
+			ends.push_back((ends.empty() ? 0 : ends.back()) + c.moved);
+	ASSERT_GT(ends.size(), 36u) << "fewer writes than four labels need";
+
+	for (std::size_t k = 0; k < ends.size(); k++) {
+		mem::reset({.write = once(static_cast<int>(k) + 1)});
+		mem::files["pic.bmp"] = big.file;
+		EXPECT_EQ(run(3, argv), -1) << "write " << k + 1;
+		EXPECT_EQ(mem::said.back(), "Write error") << "write " << k + 1;
+		EXPECT_TRUE(same(mem::files["out.txt"], full.substr(0, k == 0 ? 0 : ends[k - 1])))
+			<< "write " << k + 1;
+	}
+}
 
 } // namespace

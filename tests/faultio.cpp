@@ -3,11 +3,14 @@
 //
 //   DBPIX_FAULT=RULE[,RULE...]   RULE is CALL@N=ERR or CALL%K=ERR
 //
-// CALL is read, write or close; only calls on the program's own files count,
-// not on standard input, output and error. @N is the Nth call alone, %K the
+// CALL is read, write or close; a rule counts only the calls on the
+// program's own files, not on standard input, output and error, unless CALL
+// ends in +. @N is the Nth call alone, %K the
 // first and every Kth after it. ERR is EIO, ENOSPC or EINTR: a read or write
 // then does nothing and fails with it; a close closes, as Linux does
-// whatever it reports, and fails with it.
+// whatever it reports, and fails with it. ERR short makes a read or write
+// move half of what it was asked, rounded up. The first rule that hits a
+// call is the one taken.
 //
 //   DBPIX_OPENLOG=FILE           appends each name given to open to FILE,
 //                                one a line, before opening it
@@ -26,13 +29,14 @@ enum call { rd, wr, cl, calls };
 
 struct rule {
 	call c;
+	bool all;          // standard input, output and error too
 	long first, every; // the first call it hits; 0 once, else its period
-	int err;
+	int err;           // 0: short
+	long count;        // the calls it has counted
 };
 
 rule rules[16];
 int nrules;
-long count[calls];
 bool ready;
 
 // The next definition of name, past this library.
@@ -55,13 +59,17 @@ void setup()
 	strncpy(buf, s, sizeof buf - 1);
 	char *save = nullptr;
 	for (char *t = strtok_r(buf, ",", &save); t != nullptr; t = strtok_r(nullptr, ",", &save)) {
-		rule r{calls, 1, 1, 0};
-		std::size_t n = strcspn(t, "@%=");
-		if (strncmp(t, "read", n) == 0 && n == 4)
+		rule r{calls, false, 1, 1, 0, 0};
+		std::size_t n = strcspn(t, "@%="), len = n;
+		if (n > 0 && t[n - 1] == '+') {
+			r.all = true;
+			len--;
+		}
+		if (strncmp(t, "read", len) == 0 && len == 4)
 			r.c = rd;
-		else if (strncmp(t, "write", n) == 0 && n == 5)
+		else if (strncmp(t, "write", len) == 0 && len == 5)
 			r.c = wr;
-		else if (strncmp(t, "close", n) == 0 && n == 5)
+		else if (strncmp(t, "close", len) == 0 && len == 5)
 			r.c = cl;
 		char *p = t + n;
 		if (*p == '@') {
@@ -81,26 +89,30 @@ void setup()
 			r.err = ENOSPC;
 		else if (strcmp(p, "EINTR") == 0)
 			r.err = EINTR;
+		else if (strcmp(p, "short") == 0 && r.c != cl)
+			r.err = 0;
 		else
 			abort();
 		rules[nrules++] = r;
 	}
 }
 
-// Counts a call c on h; the rule that hits it, or null.
+// Counts a call c on h in every rule it is for; the first rule that hits
+// it, or null.
 const rule *hit(call c, int h)
 {
 	setup();
-	if (h <= 2)
-		return nullptr;
-	long k = ++count[c];
+	const rule *hits = nullptr;
 	for (int i = 0; i < nrules; i++) {
-		const rule &r = rules[i];
-		if (r.c == c && k >= r.first &&
+		rule &r = rules[i];
+		if (r.c != c || (h <= 2 && !r.all))
+			continue;
+		long k = ++r.count;
+		if (hits == nullptr && k >= r.first &&
 		    (r.every == 0 ? k == r.first : (k - r.first) % r.every == 0))
-			return &r;
+			hits = &r;
 	}
-	return nullptr;
+	return hits;
 }
 
 } // namespace
@@ -109,6 +121,8 @@ extern "C" ssize_t read(int h, void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, void *, std::size_t)>("read");
 	const rule *r = hit(rd, h);
+	if (r != nullptr && r->err == 0)
+		return real(h, buf, n - n / 2);
 	if (r != nullptr) {
 		errno = r->err;
 		return -1;
@@ -120,6 +134,8 @@ extern "C" ssize_t write(int h, const void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, const void *, std::size_t)>("write");
 	const rule *r = hit(wr, h);
+	if (r != nullptr && r->err == 0)
+		return real(h, buf, n - n / 2);
 	if (r != nullptr) {
 		errno = r->err;
 		return -1;

@@ -238,6 +238,20 @@ TEST(Listing, FailedReadIsReported)
 	EXPECT_TRUE(closeout(in));
 }
 
+// A write that fails moves nothing and says so with 0, never with the
+// system's -1 taken as a count, which would step writeout back over bytes
+// already written, to write them again. A handle open for reading only
+// refuses it on every host.
+TEST(Host, FailedWriteMovesNothing)
+{
+	std::string name = scratch("pixels.bin", bytes(16, 1));
+	int h = openin(name.c_str());
+	ASSERT_GE(h, 0);
+	const char buf[16] = {};
+	EXPECT_EQ(writesome(h, buf, sizeof buf), 0u);
+	closein(h);
+}
+
 // Closing the listing's handle reports a failure, on every host: here the
 // handle was closed already, the one failure of a close that every host
 // can be made to give.

@@ -1,17 +1,21 @@
 // LOWMEM.COM N PROG TAIL, for the DOS tests: runs the .COM program PROG with
 // the command tail TAIL in a memory block of N paragraphs, N from 200 to
-// 4000, and ends with its errorlevel. The memory just past the block, up to
-// the program's first stack at the end of its 64K, holds a pattern while it
-// runs: if the program wrote there, this prints "Wrote past its memory" and
-// ends with errorlevel 1; if a DOS call of its own fails or DOS lays out the
-// memory otherwise, "LOWMEM failed" and 1.
+// 4096, all of its 64K, and ends with its errorlevel. The memory just past
+// the block, up to the program's first stack at the end of its 64K, holds a
+// pattern while it runs: if the program wrote there, this prints "Wrote past
+// its memory" and ends with errorlevel 1; if a DOS call of its own fails or
+// DOS lays out the memory otherwise, "LOWMEM failed" and 1. PROG starts with
+// the high halves of the 386's 32-bit registers set, as FAULT.COM starts it:
+// DOS gives a program no promise about them.
 //
 // DOS gives a .COM program the largest free block and its copy of the
 // environment the first that fits; so this makes, one just past the other,
 // a hole of 128 paragraphs for the environment, a spacer as big that keeps
 // the hole from joining the next block, the block of N and one of all the
 // rest, and then frees the hole and the block of N. Built by the DOS
-// toolchain with src/dos.ld, in 8086 code.
+// toolchain with src/dos.ld, in 8086 code but for the registers it sets.
+#include "highhalves.hpp"
+
 asm(R"(
 	.pushsection .start, "ax"
 	.code16
@@ -73,6 +77,9 @@ _start:
 	int $0x21
 	call alloc
 	movw %ax, %es
+	xorw %ax, %ax		# none past a block of all 64K or all but one
+	cmpw $0xfff, size	# paragraph, where the next block's header sits
+	jae 1f
 	movw size, %ax		# the words from there to FFFAh of the block's
 	incw %ax		# segment: DOSBox itself puts the program's
 	movb $4, %cl		# first stack, of three words, above it
@@ -80,7 +87,7 @@ _start:
 	negw %ax
 	subw $6, %ax
 	shrw %ax
-	movw %ax, words
+1:	movw %ax, words
 	movw %ax, %cx
 	movw $0xa55a, %ax
 	xorw %di, %di
@@ -104,6 +111,7 @@ _start:
 	movw name, %dx
 	movw $params, %bx
 	movw $0x4b00, %ax
+)" HIGHHALVES R"(
 	int $0x21
 	movw %cs, %bx		# DOS 2 keeps no register over an EXEC
 	movw %bx, %ss
@@ -121,9 +129,10 @@ _start:
 	xorw %di, %di
 	movw words, %cx
 	movw $0xa55a, %ax
+	jcxz 1f
 	repe scasw
 	jne past
-	movb status, %al
+1:	movb status, %al
 	movb $0x4c, %ah
 	int $0x21
 

@@ -22,7 +22,7 @@ struct handle {
 
 schedule plan;
 std::vector<handle> handles;
-int counts[4]; // the calls made so far: opens, reads, writes, closes
+int counts[5]; // the calls made so far: opens, reads, writes, closes, seeks
 
 // Counts a call of the kind k and tells whether f makes it fail.
 bool fails(int k, const fault &f)
@@ -128,8 +128,10 @@ std::size_t writesome(int h, const void *buf, std::size_t n)
 seek seekin(int h, unsigned long pos)
 {
 	handle *p = find(h, false);
-	if (p == nullptr)
+	if (fails(4, plan.seek) || p == nullptr)
 		return seek::failed;
+	if (plan.pipe)
+		return seek::unseekable;
 	p->pos = pos;
 	return seek::done;
 }

@@ -25,6 +25,8 @@ enum class part { all, one, half };
 struct schedule {
 	fault open{}, read{}, write{}, close{}; // close: closeout alone, the one that reports
 	part reads = part::all, writes = part::all;
+	fault seek{};      // a seek that fails on a file that can seek
+	bool pipe = false; // the picture cannot seek, as a pipe: read forward only
 };
 
 // One call as it was made: 'o' open, 'r' read, 'w' write, 'c' closeout;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Tries the packages as a user would: installs the .deb with the commands
 # the README gives, from the top of the tree, runs dbpix from the PATH on the
-# bundled example, finds its man page and removes it again; then unpacks
-# each zip, checks that its text files are plain ASCII with CR LF, and runs
-# the program in it, under Wine and in DOSBox. Each listing must be the
-# example's own, and each package must hold the page, the wasm preset's own.
+# bundled example, finds its man page and removes it again; unpacks the ARM
+# packages and runs them under qemu-user; then unpacks each zip, checks that
+# its text files are plain ASCII with CR LF, and runs the program in it,
+# under Wine and in DOSBox. Each listing must be the example's own, and each
+# package must hold the page, the wasm preset's own.
 #
 #   package.sh   at the top of the tree, after the workflows package, mingw,
-#                dos and wasm; as root, or as a user who may sudo
+#                dos, arm64, armhf and wasm; as root, or as a user who may sudo
 set -euo pipefail
 top=$PWD
 here=$top/tests
@@ -54,6 +55,24 @@ readme 'sudo dpkg -r dbpix'
 [ ! -e /usr/bin/dbpix ] && [ ! -e /usr/share/man/man1/dbpix.1.gz ] && [ ! -e /usr/share/dbpix ]
 echo "deb: installed, converted the example, man page and page found, removed"
 cd "$work"
+
+# armdeb ARCH OUT RUNNER...: the ARCH package unpacked, its tool run by
+# RUNNER on the example; the listing is OUT.txt.
+armdeb() {
+	local arch=$1 deb=$top/build-$1/dbpix_1.0_$1.deb out=$2
+	shift 2
+	[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ]
+	dpkg -x "$deb" "$arch"
+	"$@" "$arch/usr/bin/dbpix" glyph "$out" >/dev/null
+	cmp "$out.txt" "$want"
+	cmp "$arch/usr/share/dbpix/dbpix.html" "$page"
+}
+armdeb arm64 arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu
+echo "arm64 deb: the example converted under qemu-aarch64, the page in it"
+armdeb armhf armv7 qemu-arm -L /usr/arm-linux-gnueabihf
+# The ARM1176 of a Raspberry Pi 1 or Zero, over the armhf tests' C library.
+armdeb armhf armv6 qemu-arm -cpu arm1176 -L "$top/build-armhf/armv6"
+echo "armhf deb: the example converted under qemu-arm, on an ARMv7 and on an ARM1176, the page in it"
 
 unzip -q "$top"/build-mingw/dbpix-*-win64.zip -d win
 dostext win/README.txt

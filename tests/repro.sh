@@ -10,10 +10,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 files=(build-package/dbpix build-package/dbpix_1.0_amd64.deb build-mingw/dbpix.exe
 	build-mingw/dbpix-1.0-win64.zip build-dos/DBPIX.COM build-dos/dbpix-1.0-dos.zip
-	build-package/dbpix-1.0.tar.gz build-wasm/dbpix.wasm build-wasm/dbpix.html build-wasm/dbpix-1.0.0.tgz)
+	build-arm64/dbpix build-arm64/dbpix_1.0_arm64.deb build-armhf/dbpix
+	build-armhf/dbpix_1.0_armhf.deb build-package/dbpix-1.0.tar.gz
+	build-wasm/dbpix.wasm build-wasm/dbpix.html build-wasm/dbpix-1.0.0.tgz)
 for tree in one "the other"; do
 	git clone -q "$top" "$work/$tree"
-	for p in package mingw dos; do
+	for p in package mingw dos arm64 armhf; do
 		(cd "$work/$tree" && cmake --preset $p -DBUILD_TESTING=OFF >/dev/null &&
 			cmake --build --preset $p >/dev/null && cpack --preset $p >/dev/null)
 	done
