@@ -105,8 +105,9 @@ export async function fromfile(file, bytes, o, order) {
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order);
-	const pic = await decode(bytes);
-	return [made(name, 'image', pic, o)];
+	const item = made(name, 'image', await decode(bytes), o);
+	item.bytes = bytes; // shown beside the BMP made of it
+	return [item];
 }
 
 // An item remade from the BMP item: the picture as the browser sees it,
@@ -117,5 +118,6 @@ export async function remadebmp(item, o) {
 	const swap = item.problems.some((p) => p.code === 'ink0');
 	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);
 	n.from = item.id;
+	n.bytes = item.bytes;
 	return n;
 }

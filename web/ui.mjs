@@ -200,9 +200,10 @@ function fit(img, size) {
 		img.removeAttribute('height');
 		return;
 	}
-	const k = Math.max(1, Math.floor(200 / size.height));
-	img.width = size.width * k;
-	img.height = size.height * k;
+	// Whole screen pixels a pixel for a small picture; a large one made 200 high.
+	const k = size.height <= 200 ? Math.floor(200 / size.height) : 200 / size.height;
+	img.width = Math.max(1, Math.round(size.width * k));
+	img.height = Math.round(size.height * k);
 }
 
 // Draws the ten rows of the listing of item beside the picture, timing it.

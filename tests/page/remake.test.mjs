@@ -89,6 +89,8 @@ for (const [kind, file] of kinds)
 		const r = await check(t, 'ok');
 		assert.equal(r.width, 16);
 		assert.deepEqual(r.listing, oktxt);
+		// Beside it, the picture as opened.
+		assert.equal(await t.p.$eval('#original', (e) => e.offsetParent !== null && e.complete && e.naturalWidth), 16);
 		assert.deepEqual(outside(t.requests), []);
 		assert.deepEqual(t.errors, []);
 		await t.p.close();
