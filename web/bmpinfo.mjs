@@ -47,6 +47,8 @@ export function problems(bytes, rows) {
 	const h = readbmp(bytes);
 	const out = [];
 	const say = (code, text) => out.push({ code, text });
+	if (bytes[0] !== 0x42 || bytes[1] !== 0x4d)
+		say('notbmp', 'The file does not begin with the letters BM, so it is no BMP, whatever its name says; if it is a picture of another kind, remake it.');
 	if (!h)
 		return out;
 	if (h.compression !== 0 && h.compression !== 3) {

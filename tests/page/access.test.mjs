@@ -3,22 +3,11 @@
 // readable at 200 % zoom without scrolling it sideways.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axe, choose, download, examples, fixtures, messages, native, open, put, start } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, put, start, violations } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
 after(() => b.browser.close());
-
-// What axe-core finds wrong with the page as it stands, and what it cannot
-// tell without a person looking.
-async function violations(t) {
-	await t.p.evaluate(axe);
-	return t.p.evaluate(async () => {
-		const r = await window.axe.run(document);
-		const say = (what) => (v) => `${what} ${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`;
-		return [...r.violations.map(say('violation')), ...r.incomplete.map(say('to review'))];
-	});
-}
 
 test('axe-core finds nothing, empty, with pictures, problems, options, messages and a listing read back', async () => {
 	const t = await open(b);

@@ -191,3 +191,14 @@ export function put(name, bytes) {
 	fs.writeFileSync(f, bytes);
 	return f;
 }
+
+// What axe-core finds wrong with the page as it stands, and what it cannot
+// tell without a person looking.
+export async function violations(t) {
+	await t.p.evaluate(axe);
+	return t.p.evaluate(async () => {
+		const r = await window.axe.run(document);
+		const say = (what) => (v) => `${what} ${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`;
+		return [...r.violations.map(say('violation')), ...r.incomplete.map(say('to review'))];
+	});
+}

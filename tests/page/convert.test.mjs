@@ -37,6 +37,7 @@ function width(v) {
 
 const drift = (w) => `The width, ${w}, is not a multiple of 4: the file pads each row to ${Math.ceil(w / 4) * 4} bytes and dbpix reads that padding as pixels, so the rows drift sideways.`;
 const depth = (n) => `The picture has ${n} bits a pixel: dbpix reads 8, one byte a pixel, so this listing is of the packed bytes, not the picture.`;
+const notbmp = 'The file does not begin with the letters BM, so it is no BMP, whatever its name says; if it is a picture of another kind, remake it.';
 const ink0 = 'Most of the pixels are 1: the background is probably not at palette index 0, and the ink is; dbpix writes 0 for index 0 alone.';
 
 const cases = [
@@ -58,7 +59,8 @@ const cases = [
 	['width 32768', () => width(32768), ['The picture is 32768 pixels wide: dbpix reads at most 32767, and takes this width as -32768.']],
 	['cut short', () => put('cut.bmp', fs.readFileSync(`${examples}/glyph.bmp`).subarray(0, 1078 + 100)),
 		['The file ends before ten rows of pixels: every pixel after its end is read as 1.']],
-	['not a bitmap', () => put('nobmp.bmp', Buffer.from('BX and then some bytes')), []],
+	['not a bitmap', () => put('nobmp.bmp', Buffer.from('BX and then some bytes')), [notbmp]],
+	['a PNG named .bmp', () => put('png.bmp', fs.readFileSync(`${fixtures}/ok.png`)), [notbmp]],
 	['BM alone', () => put('bm.bmp', Buffer.from('BM')), []],
 ];
 

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, preview, problems, put, rowsof, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, outside, preview, problems, put, rowsof, start, text, violations } from './browser.mjs';
 
 const have = fs.existsSync('/usr/bin/firefox-esr');
 let b;
@@ -26,6 +26,7 @@ test('a BMP as it is: the native tool\'s report, listing and problems', { skip }
 	await t.p.select('#syntax', 'suffix');
 	assert.match((await download(t, '#gettxt')).bytes.toString('latin1'), /^\r\nTEXT9:\r\n {4}DB 00000000b\r\n/);
 	assert.deepEqual(outside(t.requests), []);
+	assert.deepEqual(await violations(t), []);
 	await t.p.close();
 });
 

@@ -187,6 +187,7 @@ const remakes = [
 	['24 bits a pixel', () => `${fixtures}/ok-24bit.bmp`, 'ok-24bit', ok],
 	['ink at index 0', () => made('ink.bmp', 'ppmtobmp -bpp 8 ok.pbm'), 'ink', ok],
 	['top row first', topdown, 'top', glyph],
+	['another kind of picture in it', () => put('png.bmp', fs.readFileSync(`${fixtures}/ok.png`)), 'png', ok],
 	// Scaled from 16 rows to ten, and from 16 columns to 10, padded to 16.
 	['sixteen rows', () => made('tall.bmp', `pnmpad -black -bottom 6 ${examples}/glyph.pgm | ppmtobmp -bpp 8`), 'tall', null],
 ];
