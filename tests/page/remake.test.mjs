@@ -214,3 +214,22 @@ for (const [what, file, name, want] of remakes)
 		assert.deepEqual(t.errors, []);
 		await t.p.close();
 	});
+
+test('a picture pasted on the page is remade as one chosen', async () => {
+	const t = await open(b);
+	// Another program's copy: the PNG put on the system's clipboard.
+	const png = fs.readFileSync(`${fixtures}/ok.png`).toString('base64');
+	await t.p.evaluate(async (s) => {
+		const bytes = Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
+		await navigator.clipboard.write([new ClipboardItem({ 'image/png': new Blob([bytes], { type: 'image/png' }) })]);
+	}, png);
+	await t.p.click('h1');
+	await t.p.keyboard.down('Control');
+	await t.p.keyboard.press('KeyV');
+	await t.p.keyboard.up('Control');
+	await t.p.waitForFunction(() => Number(document.documentElement.dataset.loads ?? 0) > 0);
+	assert.deepEqual(await messages(t), []);
+	const name = await text(t, '#name');
+	assert.deepEqual((await check(t, name)).listing, oktxt);
+	await t.p.close();
+});
