@@ -117,7 +117,6 @@ export async function remadebmp(item, o) {
 	const pic = await decode(item.bytes);
 	const swap = item.problems.some((p) => p.code === 'ink0');
 	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);
-	n.from = item.id;
 	n.bytes = item.bytes;
 	return n;
 }
