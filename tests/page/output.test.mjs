@@ -2,7 +2,7 @@
 // tool's listing; the bit order and the labels; the copy; the preview.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, native, open, outside, preview, rowsof, sh, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, native, open, outside, preview, put, rowsof, sh, start, text } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -78,3 +78,26 @@ for (const file of [`${examples}/glyph.bmp`, `${fixtures}/glyph13.bmp`, `${fixtu
 		assert.deepEqual(outside(t.requests), []);
 		await t.p.close();
 	});
+
+test('a long listing: its first 200 lines shown, and all of it in the download', async () => {
+	const t = await open(b);
+	const g = Buffer.alloc(54 + 1000 * 10);
+	g.write('BM');
+	g.writeUInt32LE(54, 10);
+	g.writeUInt32LE(40, 14);
+	g.writeInt32LE(1000, 18);
+	g.writeInt32LE(10, 22);
+	g.writeUInt16LE(8, 28);
+	for (let k = 54; k < g.length; k += 3)
+		g[k] = 1;
+	const f = put('long.bmp', g);
+	await choose(t, f);
+	const n = native(f).listing;
+	const lines = n.toString('latin1').split('\r\n');
+	assert.equal(lines.length, 1261);
+	assert.equal(await text(t, '#listing'), lines.slice(0, 200).join('\n'));
+	assert.equal(await text(t, '#more'), 'The first 200 of its 1261 lines; the download and the copy hold them all.');
+	assert.deepEqual((await download(t, '#gettxt')).bytes, n);
+	assert.deepEqual((await preview(t)).rows, rowsof(n));
+	await t.p.close();
+});
