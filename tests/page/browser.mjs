@@ -1,0 +1,204 @@
+// What the page tests share: a real headless browser (Debian's chromium, or
+// firefox-esr) on dbpix.html from file://, used as a person does, through
+// its file input, its controls and its downloads; and the native tool to
+// compare with. DBPIX_PAGE, DBPIX_NATIVE and DBPIX_MODULES (where npm put
+// puppeteer-core and axe-core) come from ctest.
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const need = (v) => {
+	if (!process.env[v])
+		throw new Error(`${v} is not set: run this through ctest`);
+	return process.env[v];
+};
+const req = createRequire(path.join(need('DBPIX_MODULES'), 'x.js'));
+export const puppeteer = (await import(pathToFileURL(req.resolve('puppeteer-core')).href)).default;
+export const axe = fs.readFileSync(req.resolve('axe-core/axe.min.js'), 'utf8');
+export const pagefile = need('DBPIX_PAGE');
+export const nativetool = need('DBPIX_NATIVE');
+export const fixtures = new URL('../fixtures/', import.meta.url).pathname;
+export const examples = new URL('../../examples/', import.meta.url).pathname;
+
+const made = [];
+// A new empty folder, removed when the process ends.
+export function scratch() {
+	const d = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-page-'));
+	made.push(d);
+	return d;
+}
+process.on('exit', () => made.forEach((d) => fs.rmSync(d, { recursive: true, force: true })));
+
+// Starts a headless browser, 'chromium' or 'firefox', with a fresh profile,
+// downloading into a folder of its own: { browser, downloads, kind }.
+export async function start(kind = 'chromium') {
+	const profile = scratch(), downloads = scratch(), events = [];
+	let browser;
+	if (kind === 'firefox') {
+		browser = await puppeteer.launch({
+			browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
+			extraPrefsFirefox: {
+				'browser.download.dir': downloads,
+				'browser.download.folderList': 2,
+				'browser.download.useDownloadDir': true,
+				'browser.download.always_ask_before_handling_new_types': false,
+				'browser.download.start_downloads_in_tmp_dir': false,
+				'browser.helperApps.neverAsk.saveToDisk': 'text/plain,image/bmp',
+			},
+		});
+	} else {
+		const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+			'--disable-component-update', '--disable-sync'];
+		if (process.getuid?.() === 0)
+			args.push('--no-sandbox'); // chromium's sandbox refuses to run as root
+		browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args });
+		const s = await browser.target().createCDPSession();
+		await s.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+		s.on('Browser.downloadWillBegin', (e) => events.push(`begin ${e.suggestedFilename}`));
+		s.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && events.push(`${e.state}`));
+	}
+	return { browser, downloads, kind, events };
+}
+
+// Opens the page from the disk in a new tab of b, logging every request it
+// makes and every error in it: { p, requests, errors }.
+export async function open(b, url = pathToFileURL(pagefile).href) {
+	const p = await b.browser.newPage();
+	const requests = [], errors = [];
+	p.on('request', (r) => requests.push(r.url()));
+	p.on('pageerror', (e) => errors.push(String(e.message ?? e)));
+	p.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+	await p.goto(url);
+	await p.waitForSelector('#files');
+	return { p, requests, errors, b };
+}
+
+// The requests in requests that went anywhere but to the page itself or to
+// the bytes the page made (blob: and data: URLs).
+export function outside(requests, page = pathToFileURL(pagefile).href) {
+	return requests.filter((u) => u !== page && !u.startsWith('blob:') && !u.startsWith('data:'));
+}
+
+// Chooses files through the page's file input and waits for it to take them.
+export async function choose(t, ...files) {
+	const before = await t.p.evaluate(() => Number(document.documentElement.dataset.loads ?? 0));
+	const input = await t.p.$('#files');
+	await input.uploadFile(...files);
+	await t.p.waitForFunction((n) => Number(document.documentElement.dataset.loads ?? 0) > n, {}, before);
+}
+
+// The text of the element sel.
+export async function text(t, sel) {
+	return t.p.$eval(sel, (e) => e.textContent);
+}
+
+// The messages the page shows for the last thing done, one a line.
+export async function messages(t) {
+	return t.p.$$eval('#messages p', (ps) => ps.map((p) => p.textContent));
+}
+
+// The problems named beside the listing.
+export async function problems(t) {
+	return t.p.$$eval('#problems:not([hidden]) li', (ls) => ls.map((l) => l.textContent));
+}
+
+// Presses the control sel and waits for the file it downloads: { name, bytes }.
+export async function download(t, sel) {
+	const dir = t.b.downloads;
+	for (const f of fs.readdirSync(dir))
+		fs.rmSync(path.join(dir, f));
+	// As a person would, after the page has drawn what changed.
+	await t.p.evaluate?.(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+	await t.p.evaluate?.(() => {
+		window.lastclick = null;
+		document.addEventListener('click', (e) => (window.lastclick = e.target.id || e.target.tagName), { once: true, capture: true });
+	});
+	await t.p.click(sel);
+	for (let k = 0; k < 200; k++) {
+		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part)$/.test(f) && !f.startsWith('.'));
+		const parts = fs.readdirSync(dir).filter((f) => /\.(crdownload|part)$/.test(f));
+		if (done.length === 1 && parts.length === 0) {
+			const bytes = fs.readFileSync(path.join(dir, done[0]));
+			fs.rmSync(path.join(dir, done[0]));
+			return { name: done[0], bytes };
+		}
+		await new Promise((r) => setTimeout(r, 50));
+	}
+	const state = await t.p.evaluate?.((s) => ({
+		shown: document.getElementById('name').textContent,
+		messages: document.getElementById('messages').textContent,
+		visible: s ? document.querySelector(s)?.offsetParent !== null : null,
+		clicked: window.lastclick,
+	}), sel).catch((e) => String(e));
+	throw new Error(`${sel} downloaded nothing: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, downloads ${JSON.stringify(t.b.events?.slice(-6))}`);
+}
+
+// Selects value in the select sel, as a change by the user.
+export async function pick(t, sel, value) {
+	await t.p.select(sel, value);
+}
+
+// The picture the page shows as the preview: its ten rows of '0' and '1',
+// top row first, read off the canvas, and the labels beside it, top first.
+export async function preview(t) {
+	return t.p.evaluate(() => {
+		const c = document.getElementById('preview');
+		const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+		const rows = [];
+		for (let y = 0; y < c.height; y++) {
+			let r = '';
+			for (let x = 0; x < c.width; x++)
+				r += d[4 * (y * c.width + x)] < 128 ? '1' : '0';
+			rows.push(r);
+		}
+		const labels = [...document.querySelectorAll('#labels span')].map((s) => s.textContent);
+		return { rows, labels };
+	});
+}
+
+// What the native tool does with the picture file: { stdout, status,
+// listing } of `dbpix pic out` in a scratch folder, with pic.bmp a copy.
+export function native(file) {
+	const d = scratch();
+	fs.copyFileSync(file, path.join(d, 'pic.bmp'));
+	const r = spawnSync(nativetool, ['pic', 'out'], { cwd: d });
+	const out = path.join(d, 'out.txt');
+	return { stdout: r.stdout.toString(), status: r.status, listing: fs.existsSync(out) ? fs.readFileSync(out) : null };
+}
+
+// The ten rows a listing as the tool writes it holds, top row first.
+export function rowsof(listing) {
+	const rows = [];
+	for (const line of listing.toString('latin1').split('\r\n'))
+		if (/^TEXT\d:$/.test(line))
+			rows.push('');
+		else if (line.startsWith('    DB %'))
+			rows[rows.length - 1] += line.slice(8);
+	return rows.reverse();
+}
+
+// Runs a command, its output as a Buffer.
+export function sh(cmd, args, opts = {}) {
+	return execFileSync(cmd, args, { maxBuffer: 1 << 28, ...opts });
+}
+
+// Writes bytes to a file named name in a scratch folder; returns its path.
+export function put(name, bytes) {
+	const f = path.join(scratch(), name);
+	fs.writeFileSync(f, bytes);
+	return f;
+}
+
+// What axe-core finds wrong with the page as it stands, and what it cannot
+// tell without a person looking.
+export async function violations(t) {
+	await t.p.evaluate(axe);
+	return t.p.evaluate(async () => {
+		const r = await window.axe.run(document);
+		const say = (what) => (v) => `${what} ${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`;
+		return [...r.violations.map(say('violation')), ...r.incomplete.map(say('to review'))];
+	});
+}

@@ -1,0 +1,103 @@
+// The listing for each assembler, as the README's sed makes it of the native
+// tool's listing; the bit order and the labels; the copy; the preview.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { choose, download, examples, fixtures, native, open, outside, preview, put, rowsof, sh, start, text } from './browser.mjs';
+
+let b;
+before(async () => (b = await start()));
+after(() => b.browser.close());
+
+// The README's rewrite of a listing for each assembler.
+const seds = {
+	asis: null,
+	byte: 's/ DB / .byte /',
+	acme: 's/ DB / !byte /',
+	suffix: 's/%\\([01]*\\)/\\1b/',
+};
+const sed = (script, bytes) => (script ? sh('sed', [script], { input: bytes }) : bytes);
+// Each DB line's digits the other way round, the first pixel in the bottom bit.
+const lsb = (bytes) => Buffer.from(bytes.toString('latin1').replace(/([01]+)(?=b?(\r|$))/g, (d) => [...d].reverse().join('')), 'latin1');
+
+for (const file of [`${examples}/glyph.bmp`, `${fixtures}/glyph13.bmp`])
+	test(`${file.split('/').pop()}: every syntax, bit order and labelling`, async () => {
+		const t = await open(b);
+		await choose(t, file);
+		const name = file.split('/').pop().replace('.bmp', '');
+		const n = native(file).listing;
+		for (const [syntax, script] of Object.entries(seds))
+			for (const order of ['msb', 'lsb'])
+				for (const labels of ['TEXT', 'own']) {
+					await t.p.select('#syntax', syntax);
+					await t.p.select('#order', order);
+					await t.p.select('#labelling', labels);
+					let want = sed(script, n);
+					if (order === 'lsb')
+						want = lsb(want);
+					if (labels === 'own')
+						want = sed(`s/^TEXT/${name}_ROW/`, want);
+					const got = await download(t, '#gettxt');
+					assert.equal(got.name, `${name}.txt`);
+					assert.equal(got.bytes.toString('latin1'), want.toString('latin1'), `${syntax} ${order} ${labels}`);
+					// What the page shows is the same, one line a line.
+					const shown = await text(t, '#listing');
+					assert.equal(shown, want.toString('latin1').replaceAll('\r\n', '\n'));
+				}
+		await t.p.close();
+	});
+
+test('the copy holds the listing as it is shown', async () => {
+	const t = await open(b);
+	await choose(t, `${examples}/glyph.bmp`);
+	await t.p.select('#syntax', 'suffix');
+	await t.p.click('#copy');
+	await t.p.waitForFunction(() => document.getElementById('copied').textContent === 'Copied.');
+	await t.p.click('#pasted');
+	await t.p.keyboard.down('Control');
+	await t.p.keyboard.press('KeyV');
+	await t.p.keyboard.up('Control');
+	const want = sed(seds.suffix, native(`${examples}/glyph.bmp`).listing).toString('latin1');
+	assert.equal(await t.p.$eval('#pasted', (e) => e.value), want.replaceAll('\r\n', '\n'));
+	await t.p.close();
+});
+
+for (const file of [`${examples}/glyph.bmp`, `${fixtures}/glyph13.bmp`, `${fixtures}/plasma13.bmp`])
+	test(`${file.split('/').pop()}: the preview draws the ten rows of the listing, TEXT9 at the bottom`, async () => {
+		const t = await open(b);
+		await choose(t, file);
+		const want = rowsof(native(file).listing);
+		const got = await preview(t);
+		assert.deepEqual(got.rows, want);
+		assert.deepEqual(got.labels, ['TEXT0', 'TEXT1', 'TEXT2', 'TEXT3', 'TEXT4', 'TEXT5', 'TEXT6', 'TEXT7', 'TEXT8', 'TEXT9']);
+		// Large pixels, beside the picture itself.
+		const box = await t.p.$eval('#preview', (c) => [c.getBoundingClientRect().width, c.getBoundingClientRect().height]);
+		assert.deepEqual(box, [20 * want[0].length, 200]);
+		assert.equal(await t.p.$eval('#made', (e) => e.complete && e.naturalHeight > 0 && e.offsetParent !== null), true);
+		await t.p.select('#labelling', 'own');
+		assert.equal((await preview(t)).labels[9], `${file.split('/').pop().replace('.bmp', '')}_ROW9`);
+		assert.deepEqual(outside(t.requests), []);
+		await t.p.close();
+	});
+
+test('a long listing: its first 200 lines shown, and all of it in the download', async () => {
+	const t = await open(b);
+	const g = Buffer.alloc(54 + 1000 * 10);
+	g.write('BM');
+	g.writeUInt32LE(54, 10);
+	g.writeUInt32LE(40, 14);
+	g.writeInt32LE(1000, 18);
+	g.writeInt32LE(10, 22);
+	g.writeUInt16LE(8, 28);
+	for (let k = 54; k < g.length; k += 3)
+		g[k] = 1;
+	const f = put('long.bmp', g);
+	await choose(t, f);
+	const n = native(f).listing;
+	const lines = n.toString('latin1').split('\r\n');
+	assert.equal(lines.length, 1261);
+	assert.equal(await text(t, '#listing'), lines.slice(0, 200).join('\n'));
+	assert.equal(await text(t, '#more'), 'The first 200 of its 1261 lines; the download and the copy hold them all.');
+	assert.deepEqual((await download(t, '#gettxt')).bytes, n);
+	assert.deepEqual((await preview(t)).rows, rowsof(n));
+	await t.p.close();
+});

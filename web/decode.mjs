@@ -1,0 +1,85 @@
+// Pictures of any kind the browser reads, decoded to RGBA pixels, after a
+// look at the size their header gives so that a huge one is refused first.
+
+export const biggest = 64 * 1024 * 1024; // bytes in a file
+export const most = 64 * 1024 * 1024; // pixels in a picture
+const widest = 32767; // the tool's, and a canvas's in every browser
+
+// Why a picture w x h is not read, or null when it can be.
+function refuse({ width, height }) {
+	if (width > widest)
+		return `${width} pixels wide; dbpix reads at most ${widest}.`;
+	if (width * height > most || height > widest)
+		return `too big to read here: ${width} × ${height} pixels.`;
+	return null;
+}
+
+// The width and height the header of bytes gives (PNG, GIF, BMP, JPEG,
+// WebP), or null when it is none of those or does not say.
+export function sniff(b) {
+	const v = new DataView(b.buffer, b.byteOffset, b.byteLength);
+	const at = (s, k = 0) => [...s].every((c, i) => b[k + i] === c.charCodeAt(0));
+	if (b.length >= 24 && at('\x89PNG'))
+		return { width: v.getUint32(16), height: v.getUint32(20) };
+	if (b.length >= 10 && at('GIF8'))
+		return { width: v.getUint16(6, true), height: v.getUint16(8, true) };
+	if (b.length >= 26 && at('BM')) {
+		const core = v.getUint32(14, true) === 12;
+		return core ? { width: v.getUint16(18, true), height: v.getUint16(20, true) }
+			: { width: Math.abs(v.getInt32(18, true)), height: Math.abs(v.getInt32(22, true)) };
+	}
+	if (b.length >= 30 && at('RIFF') && at('WEBP', 8)) {
+		if (at('VP8X', 12))
+			return { width: 1 + (v.getUint32(24, true) & 0xffffff), height: 1 + (v.getUint32(27, true) & 0xffffff) };
+		if (at('VP8L', 12)) {
+			const n = v.getUint32(21, true);
+			return { width: 1 + (n & 0x3fff), height: 1 + ((n >> 14) & 0x3fff) };
+		}
+		if (at('VP8 ', 12))
+			return { width: v.getUint16(26, true) & 0x3fff, height: v.getUint16(28, true) & 0x3fff };
+	}
+	if (b.length >= 4 && b[0] === 0xff && b[1] === 0xd8) {
+		// The first start-of-frame marker holds the size.
+		for (let k = 2; k + 9 < b.length;) {
+			if (b[k] !== 0xff) {
+				k++;
+				continue;
+			}
+			const m = b[k + 1];
+			if (m >= 0xc0 && m <= 0xcf && m !== 0xc4 && m !== 0xc8 && m !== 0xcc)
+				return { width: v.getUint16(k + 7), height: v.getUint16(k + 5) };
+			if (m === 0xd8 || m === 0x01 || (m >= 0xd0 && m <= 0xd7) || m === 0xff) {
+				k += m === 0xff ? 1 : 2;
+				continue;
+			}
+			k += 2 + v.getUint16(k + 2);
+		}
+	}
+	return null;
+}
+
+// The pixels of the picture in bytes: { data, width, height }, data RGBA
+// without premultiplied alpha; throws an Error saying why not.
+export async function decode(bytes) {
+	const size = sniff(bytes);
+	if (size && refuse(size))
+		throw new Error(refuse(size));
+	let bitmap;
+	try {
+		bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+	} catch {
+		throw new Error('not a picture this browser can read, nor a listing.');
+	}
+	const { width, height } = bitmap;
+	if (refuse(bitmap)) {
+		bitmap.close();
+		throw new Error(refuse({ width, height }));
+	}
+	const canvas = document.createElement('canvas');
+	canvas.width = width;
+	canvas.height = height;
+	const g = canvas.getContext('2d', { willReadFrequently: true });
+	g.drawImage(bitmap, 0, 0);
+	bitmap.close();
+	return { data: g.getImageData(0, 0, width, height).data, width, height };
+}

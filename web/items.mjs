@@ -1,0 +1,122 @@
+// What the page holds: one item a picture, each with the BMP the tool reads
+// and what the tool made of it. A BMP is taken as it is; any other picture,
+// and a listing read back, is remade into a BMP first.
+import { problems, inverted } from './bmpinfo.mjs';
+import { convert } from './core.mjs';
+import { biggest, decode } from './decode.mjs';
+import { readlisting } from './readback.mjs';
+import { pixels } from './preview.mjs';
+import { defaults, remake } from './remake.mjs';
+import { nameprefix } from './syntax.mjs';
+
+let ids = 0;
+
+// The file name without its last extension.
+export function basename(file) {
+	return file.replace(/\.[^.]*$/, '') || file;
+}
+
+// Runs the tool on item.bmp and keeps what it gives, timing it; item.t0 is
+// when it began, until the item is shown.
+function run(item) {
+	const t = performance.now();
+	item.t0 = t;
+	item.result = convert(item.bmp);
+	const u = performance.now();
+	performance.measure('dbpix-convert', { start: t, end: u });
+	item.rows = pixels(item.result.listing);
+	performance.measure('dbpix-read', { start: u, end: performance.now() });
+	item.problems = item.kind === 'bmp' ? problems(item.bmp, item.rows) : [];
+	return item;
+}
+
+// An item for the picture pic ({ data, width, height }) remade with the
+// options o; throws a RangeError when it cannot be made.
+function made(name, kind, pic, o, prefix = nameprefix(name)) {
+	const item = { id: ++ids, name, kind, pic, opts: { ...o }, prefix };
+	item.bmp = remake(pic, item.opts).bmp;
+	return run(item);
+}
+
+// Remakes item with its options changed to o; throws as made does, leaving
+// the item as it was.
+export function redo(item, o) {
+	const bmp = remake(item.pic, { ...item.opts, ...o }).bmp;
+	Object.assign(item.opts, o);
+	item.bmp = bmp;
+	return run(item);
+}
+
+// The pixels of a listing's picture as a picture decoded from a file.
+function pixelsof({ width, rows }) {
+	const data = new Uint8ClampedArray(width * 40).fill(255);
+	rows.forEach((r, k) => {
+		const y = 9 - k; // the first row written is the bottom one
+		for (let x = 0; x < width; x++)
+			if (r[x] === '1')
+				data.fill(0, 4 * (y * width + x), 4 * (y * width + x) + 3);
+	});
+	return { data, width, height: 10 };
+}
+
+// Items for the listing text, named after name; order as for readlisting.
+// Throws an Error saying why text is not a listing, or a RangeError when a
+// picture in it is too wide.
+export function fromlisting(name, text, order) {
+	let pics;
+	try {
+		pics = readlisting(text, order);
+	} catch (e) {
+		throw new Error(`not a listing: ${e.message}.`);
+	}
+	return pics.map((p) => {
+		if (p.width === 0)
+			throw new Error(`not a listing: the picture of ${p.prefix}9 has no pixels.`);
+		const own = pics.length > 1 || p.prefix !== 'TEXT';
+		const base = own ? p.prefix.replace(/_ROW$/, '') : name;
+		return made(pics.length > 1 && base === name ? `${name}-${p.prefix}` : base, 'listing',
+			pixelsof(p), defaults, own ? p.prefix : nameprefix(base));
+	});
+}
+
+// Whether bytes are text, as a listing is.
+function istext(bytes) {
+	if (bytes.includes(0))
+		return false;
+	try {
+		new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+		return true;
+	} catch {
+		return false;
+	}
+}
+
+// The items a file named file with the bytes gives: a BMP as it is, a
+// listing's pictures, or any other picture remade with the options o.
+// Throws an Error whose message says what is wrong with the file.
+export async function fromfile(file, bytes, o, order) {
+	const name = basename(file);
+	if (bytes.length === 0)
+		throw new Error('the file is empty.');
+	if (bytes.length > biggest)
+		throw new Error(`too big: ${bytes.length} bytes, and this page takes at most ${biggest}.`);
+	// What the tool would take, or refuse with its own words.
+	if ((bytes[0] === 0x42 && bytes[1] === 0x4d) || /\.bmp$/i.test(file))
+		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
+	if (istext(bytes))
+		return fromlisting(name, new TextDecoder().decode(bytes), order);
+	const item = made(name, 'image', await decode(bytes), o);
+	item.bytes = bytes; // shown beside the BMP made of it
+	return [item];
+}
+
+// An item remade from the BMP item: the picture as the browser sees it,
+// its ink kept where the tool sees it, or where the eye does when the ink
+// is at index 0.
+export async function remadebmp(item, o) {
+	const pic = await decode(item.bytes);
+	const swap = item.problems.some((p) => p.code === 'ink0');
+	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);
+	n.bytes = item.bytes;
+	return n;
+}

@@ -1,0 +1,65 @@
+// Makes the page one file: node pack.mjs MODULE.wasm OUT.html puts the
+// style sheet, the ES modules from ui.mjs down and the WebAssembly module
+// (in base64) into page.html, so that it needs nothing beside it.
+//
+// Each module becomes a function whose result is its exports, run once
+// before the modules that import it. The modules keep to what this reads:
+// `import { a, b as c } from './x.mjs';` lines and `export` before a
+// function, class, const or let.
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [wasmfile, out] = process.argv.slice(2);
+const dir = path.dirname(new URL(import.meta.url).pathname);
+const read = (f) => fs.readFileSync(path.join(dir, f), 'utf8');
+const fail = (why) => {
+	console.error(`pack.mjs: ${why}`);
+	process.exit(1);
+};
+
+const done = new Map(); // file -> the name its exports go by
+const parts = [];
+
+// Adds file and what it imports, those first; returns its exports' name.
+function add(file) {
+	if (done.has(file))
+		return done.get(file);
+	const name = `mod_${file.replace(/\W/g, '_')}`;
+	done.set(file, name);
+	let src = read(file);
+	const head = [];
+	src = src.replace(/^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w.-]+)';\n/gm, (_, names, dep) => {
+		const from = add(dep);
+		const list = names.split(',').map((n) => n.trim()).filter(Boolean)
+			.map((n) => n.replace(/^(\w+)\s+as\s+(\w+)$/, '$1: $2'));
+		head.push(`const { ${list.join(', ')} } = ${from};`);
+		return '';
+	});
+	const names = [];
+	src = src.replace(/^export\s+((?:async\s+)?(?:function\*?|class|const|let)\s+([A-Za-z_$][\w$]*))/gm, (_, decl, n) => {
+		names.push(n);
+		return decl;
+	});
+	if (/^\s*(import|export)\b/m.test(src))
+		fail(`${file}: an import or export this does not read`);
+	parts.push(`const ${name} = (() => {\n${head.join('\n')}\n${src}\nreturn { ${names.join(', ')} };\n})();`);
+	return name;
+}
+
+add('ui.mjs');
+const wasm = fs.readFileSync(wasmfile).toString('base64');
+let js = parts.join('\n\n');
+if (!js.includes("'@DBPIX_WASM@'"))
+	fail('core.mjs holds no place for the module');
+js = js.replace("'@DBPIX_WASM@'", () => `'${wasm}'`);
+if (/<\/script|<!--/i.test(js))
+	fail('the script holds what would end it inside the page');
+let html = read('page.html');
+const put = (what, by) => {
+	if (!html.includes(what))
+		fail(`page.html holds no ${what}`);
+	html = html.replace(what, () => by);
+};
+put('<link rel="stylesheet" href="page.css">', `<style>\n${read('page.css')}</style>`);
+put('<script type="module" src="ui.mjs"></script>', `<script type="module">\n${js}\n</script>`);
+fs.writeFileSync(out, html);

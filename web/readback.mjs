@@ -1,0 +1,67 @@
+// A listing read back into its pixels: any of the syntaxes of syntax.mjs,
+// under any labels, and many pictures one after another.
+
+const label = /^([A-Za-z_.@][A-Za-z0-9_.@]*?)([0-9]):$/;
+const data = /^(?:DB|\.byte|!byte|\.db|defb)\s+(?:%([01]+)|([01]+)b)$/i;
+
+// The pictures in text, each { prefix, width, rows }, rows the ten rows of
+// '0' and '1' in the order written (the bottom row, number 9, first), the
+// first pixel first; order says where the listing put it ('msb', the top
+// bit, as the tool does, or 'lsb'). Throws an Error saying what is wrong
+// when text is not such a listing.
+export function readlisting(text, order = 'msb') {
+	const pics = [];
+	let pic = null, short = false;
+	const lines = text.split(/\r\n|\r|\n/);
+	const fail = (n, why) => {
+		throw new Error(n < lines.length ? `line ${n + 1}: ${why}` : `at its end: ${why}`);
+	};
+	const end = (n) => {
+		if (pic && pic.rows.length < 10)
+			fail(n, `the picture of ${pic.prefix}9 has ${pic.rows.length} rows, not ten`);
+		if (pic && pic.rows.some((r) => r.length !== pic.rows[0].length))
+			fail(n, `the rows of ${pic.prefix}9 are not all as wide`);
+		if (pic)
+			pics.push({ prefix: pic.prefix, width: pic.rows[0].length, rows: pic.rows });
+		pic = null;
+	};
+	for (let n = 0; n < lines.length; n++) {
+		const s = lines[n].replace(/;.*/, '').trim();
+		if (s === '')
+			continue;
+		let m = label.exec(s);
+		if (m) {
+			const digit = Number(m[2]);
+			if (pic && pic.rows.length === 10)
+				end(n);
+			if (!pic) {
+				if (digit !== 9)
+					fail(n, `"${s}" where a picture's first label, ending in 9, should be`);
+				pic = { prefix: m[1], rows: [] };
+			} else if (m[1] !== pic.prefix || digit !== 9 - pic.rows.length) {
+				fail(n, `"${s}" where ${pic.prefix}${9 - pic.rows.length}: should be`);
+			}
+			pic.rows.push('');
+			short = false;
+			continue;
+		}
+		m = data.exec(s);
+		if (!m)
+			fail(n, `"${s.slice(0, 40)}" is neither a label nor a DB line`);
+		if (!pic)
+			fail(n, 'a DB line before the first label');
+		if (short)
+			fail(n, 'a DB line after one of fewer than eight pixels in the same row');
+		let d = m[1] ?? m[2];
+		if (d.length > 8)
+			fail(n, `"${s}" holds more than eight pixels`);
+		short = d.length < 8;
+		if (order === 'lsb')
+			d = [...d].reverse().join('');
+		pic.rows[pic.rows.length - 1] += d;
+	}
+	end(lines.length);
+	if (pics.length === 0)
+		throw new Error('no labels and no DB lines in it');
+	return pics;
+}

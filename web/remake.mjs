@@ -1,0 +1,134 @@
+// Any picture, as decoded pixels, made into what the tool reads: ten rows of
+// an uncompressed bottom-up 8-bit BMP, background at index 0, ink at 1, the
+// width padded with blank columns.
+
+export const widest = 32767; // the tool's width is a 16-bit signed number
+export const rows = 10;
+
+export const defaults = { threshold: 128, invert: false, alpha: true, dither: false, fit: 'scale', pad: 8 };
+
+// The width the picture w x h gets from fit, before padding.
+export function fitwidth(w, h, fit) {
+	return fit === 'scale' ? Math.max(1, Math.round((w * rows) / h)) : w;
+}
+
+// For each of m cells over n, the source cells it covers and by how much:
+// [index, weight, index, weight, ...], the weights adding up to 1.
+function cover(n, m) {
+	const r = n / m;
+	const out = [];
+	for (let i = 0; i < m; i++) {
+		const a = i * r, b = a + r, ws = [];
+		for (let s = Math.floor(a); s < Math.min(n, Math.ceil(b)); s++) {
+			const w = Math.min(b, s + 1) - Math.max(a, s);
+			if (w > 1e-9)
+				ws.push(s, w / r);
+		}
+		out.push(ws);
+	}
+	return out;
+}
+
+// The grey levels of the w x h grid g resampled to m x rows by the area
+// each new cell covers.
+function scale(g, w, h, m) {
+	const across = cover(w, m), down = cover(h, rows);
+	const mid = new Float32Array(m * h);
+	for (let y = 0; y < h; y++)
+		for (let x = 0; x < m; x++) {
+			const ws = across[x];
+			let v = 0;
+			for (let k = 0; k < ws.length; k += 2)
+				v += g[y * w + ws[k]] * ws[k + 1];
+			mid[y * m + x] = v;
+		}
+	const out = new Float32Array(m * rows);
+	for (let y = 0; y < rows; y++) {
+		const ws = down[y];
+		for (let x = 0; x < m; x++) {
+			let v = 0;
+			for (let k = 0; k < ws.length; k += 2)
+				v += mid[ws[k] * m + x] * ws[k + 1];
+			out[y * m + x] = v;
+		}
+	}
+	return out;
+}
+
+// Remakes the picture { data (RGBA), width, height } with the options o
+// (see defaults); returns { bmp, width }, or throws a RangeError saying why
+// it cannot be made.
+export function remake(pic, o = defaults) {
+	const { data, width: w, height: h } = pic;
+	const t = Number(o.threshold);
+	const bg = o.invert ? 0 : 255;
+	const m = fitwidth(w, h, o.fit);
+	const padded = Math.ceil(m / o.pad) * o.pad;
+	if (padded > widest)
+		throw new RangeError(`${padded} pixels wide${padded !== w ? ` once made ten rows high and padded` : ''}; dbpix reads at most ${widest}.`);
+	// Grey levels, a transparent pixel taken as the background's.
+	const g = new Float32Array(w * h);
+	for (let k = 0; k < w * h; k++) {
+		const v = 0.299 * data[4 * k] + 0.587 * data[4 * k + 1] + 0.114 * data[4 * k + 2];
+		const a = o.alpha ? data[4 * k + 3] / 255 : 1;
+		g[k] = v * a + bg * (1 - a);
+	}
+	let ten;
+	if (o.fit === 'scale') {
+		ten = scale(g, w, h, m);
+	} else {
+		ten = new Float32Array(m * rows).fill(bg);
+		const from = o.fit === 'top' ? 0 : Math.max(0, h - rows);
+		const to = o.fit === 'top' ? 0 : Math.max(0, rows - h);
+		for (let y = 0; y < Math.min(rows, h); y++)
+			ten.set(g.subarray((from + y) * w, (from + y + 1) * w), (to + y) * m);
+	}
+	const ink = new Uint8Array(padded * rows);
+	for (let y = 0; y < rows; y++)
+		for (let x = 0; x < m; x++) {
+			const v = ten[y * m + x];
+			const dark = v < t;
+			ink[y * padded + x] = dark !== o.invert ? 1 : 0;
+			if (o.dither) {
+				// Floyd and Steinberg: the error goes on to the pixels not yet set.
+				const e = v - (dark ? 0 : 255);
+				const put = (dx, dy, f) => {
+					const xx = x + dx, yy = y + dy;
+					if (xx >= 0 && xx < m && yy < rows)
+						ten[yy * m + xx] += e * f;
+				};
+				put(1, 0, 7 / 16);
+				put(-1, 1, 3 / 16);
+				put(0, 1, 5 / 16);
+				put(1, 1, 1 / 16);
+			}
+		}
+	return { bmp: writebmp(ink, padded), width: padded };
+}
+
+// An 8-bit BMP of the ten rows in ink (row 0 the top, 1 for ink), width
+// pixels each, width a multiple of 4 so that no row needs padding: a 40-byte
+// info header and two colours, white background at index 0, black ink at 1.
+export function writebmp(ink, width) {
+	const offset = 14 + 40 + 8, size = width * rows;
+	const b = new Uint8Array(offset + size);
+	const v = new DataView(b.buffer);
+	b[0] = 0x42;
+	b[1] = 0x4d;
+	v.setUint32(2, offset + size, true);
+	v.setUint32(10, offset, true);
+	v.setUint32(14, 40, true);
+	v.setInt32(18, width, true);
+	v.setInt32(22, rows, true);
+	v.setUint16(26, 1, true);
+	v.setUint16(28, 8, true);
+	v.setUint32(34, size, true);
+	v.setUint32(38, 2835, true); // 72 dots an inch
+	v.setUint32(42, 2835, true);
+	v.setUint32(46, 2, true);
+	v.setUint32(50, 2, true);
+	b.set([255, 255, 255, 0, 0, 0, 0, 0], 54);
+	for (let y = 0; y < rows; y++) // bottom row first
+		b.set(ink.subarray(y * width, (y + 1) * width), offset + (rows - 1 - y) * width);
+	return b;
+}

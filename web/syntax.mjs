@@ -1,0 +1,38 @@
+// The tool's listing in another assembler's spelling, with the pixels of each
+// byte in the other order, under other labels. The defaults give the tool's
+// own bytes.
+
+// Each syntax: how a DB line of the digits d is written, after the indent.
+export const syntaxes = {
+	asis: (d) => `DB %${d}`,
+	byte: (d) => `.byte %${d}`,
+	acme: (d) => `!byte %${d}`,
+	suffix: (d) => `DB ${d}b`,
+};
+
+// Whether p can start a label in every assembler named: a letter or an
+// underscore, then letters, digits and underscores.
+export function goodprefix(p) {
+	return /^[A-Za-z_][A-Za-z0-9_]*$/.test(p);
+}
+
+// The label prefix made of a file's name: A.bmp gives A_ROW, as the font
+// example's Makefile does.
+export function nameprefix(name) {
+	let p = name.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_]/g, '_');
+	if (!/^[A-Za-z_]/.test(p))
+		p = `_${p}`;
+	return `${p}_ROW`;
+}
+
+// The listing text, as the tool writes it, with the DB lines in syntax, the
+// first pixel of each in the bottom bit when order is 'lsb', and TEXT
+// replaced by prefix in its labels.
+export function restyle(text, { syntax = 'asis', order = 'msb', prefix = 'TEXT' } = {}) {
+	if (syntax === 'asis' && order === 'msb' && prefix === 'TEXT')
+		return text;
+	const line = syntaxes[syntax];
+	return text
+		.replace(/^TEXT(?=\d:)/gm, () => prefix)
+		.replace(/^    DB %([01]+)/gm, (_, d) => `    ${line(order === 'lsb' ? [...d].reverse().join('') : d)}`);
+}
