@@ -8,9 +8,10 @@
 // function, class, const or let.
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const [wasmfile, out] = process.argv.slice(2);
-const dir = path.dirname(new URL(import.meta.url).pathname);
+const dir = path.dirname(fileURLToPath(import.meta.url));
 const read = (f) => fs.readFileSync(path.join(dir, f), 'utf8');
 const fail = (why) => {
 	console.error(`pack.mjs: ${why}`);
