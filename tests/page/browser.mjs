@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const need = (v) => {
 	if (!process.env[v])
@@ -20,8 +20,8 @@ export const puppeteer = (await import(pathToFileURL(req.resolve('puppeteer-core
 export const axe = fs.readFileSync(req.resolve('axe-core/axe.min.js'), 'utf8');
 export const pagefile = need('DBPIX_PAGE');
 export const nativetool = need('DBPIX_NATIVE');
-export const fixtures = new URL('../fixtures/', import.meta.url).pathname;
-export const examples = new URL('../../examples/', import.meta.url).pathname;
+export const fixtures = fileURLToPath(new URL('../fixtures/', import.meta.url));
+export const examples = fileURLToPath(new URL('../../examples/', import.meta.url));
 
 const made = [];
 // A new empty folder, removed when the process ends.

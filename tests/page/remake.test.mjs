@@ -189,7 +189,7 @@ const remakes = [
 	['top row first', topdown, 'top', glyph],
 	['another kind of picture in it', () => put('png.bmp', fs.readFileSync(`${fixtures}/ok.png`)), 'png', ok],
 	// Scaled from 16 rows to ten, and from 16 columns to 10, padded to 16.
-	['sixteen rows', () => made('tall.bmp', `pnmpad -black -bottom 6 ${examples}/glyph.pgm | ppmtobmp -bpp 8`), 'tall', null],
+	['sixteen rows', () => made('tall.bmp', `pnmpad -black -bottom 6 "${examples}/glyph.pgm" | ppmtobmp -bpp 8`), 'tall', null],
 ];
 for (const [what, file, name, want] of remakes)
 	test(`a BMP with ${what}: one click remakes it as the tool needs it`, async () => {
