@@ -23,14 +23,14 @@ export const nativetool = need('DBPIX_NATIVE');
 export const fixtures = fileURLToPath(new URL('../fixtures/', import.meta.url));
 export const examples = fileURLToPath(new URL('../../examples/', import.meta.url));
 
-const made = [];
+const folders = [];
 // A new empty folder, removed when the process ends.
 export function scratch() {
 	const d = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-page-'));
-	made.push(d);
+	folders.push(d);
 	return d;
 }
-process.on('exit', () => made.forEach((d) => fs.rmSync(d, { recursive: true, force: true })));
+process.on('exit', () => folders.forEach((d) => fs.rmSync(d, { recursive: true, force: true })));
 
 // Starts a headless browser, 'chromium' or 'firefox', with a fresh profile,
 // downloading into a folder of its own: { browser, downloads, kind }.
@@ -183,6 +183,14 @@ export function rowsof(listing) {
 // Runs a command, its output as a Buffer.
 export function sh(cmd, args, opts = {}) {
 	return execFileSync(cmd, args, { maxBuffer: 1 << 28, ...opts });
+}
+
+// Writes a picture made by a shell pipeline, run in tests/fixtures, to a file
+// named name in a scratch folder; returns its path.
+export function made(name, pipeline) {
+	const f = path.join(scratch(), name);
+	sh('sh', ['-c', `${pipeline} >"$1"`, 'sh', f], { cwd: fixtures });
+	return f;
 }
 
 // Writes bytes to a file named name in a scratch folder; returns its path.

@@ -4,18 +4,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, problems, put, scratch, sh, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, made, messages, native, open, outside, problems, put, start, text } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
 after(() => b.browser.close());
-
-// A picture made by a shell pipeline, in a scratch folder as name.
-function made(name, pipeline) {
-	const f = `${scratch()}/${name}`;
-	sh('sh', ['-c', `${pipeline} >"$1"`, 'sh', f], { cwd: fixtures });
-	return f;
-}
 
 // glyph.bmp stored top row first, as no common tool writes it.
 function topdown() {

@@ -3,18 +3,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, put, scratch, sh, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, made, messages, native, open, outside, put, scratch, start, text } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
 after(() => b.browser.close());
-
-// A picture made by a shell pipeline, as name.
-function made(name, pipeline) {
-	const f = `${scratch()}/${name}`;
-	sh('sh', ['-c', `${pipeline} >"$1"`, 'sh', f], { cwd: fixtures });
-	return f;
-}
 
 const names = (t) => t.p.$$eval('#list .pick', (bs) => bs.map((x) => x.textContent));
 const glyph = native(`${examples}/glyph.bmp`).listing;

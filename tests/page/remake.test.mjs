@@ -4,18 +4,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, put, rowsof, scratch, sh, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, made, messages, native, open, outside, put, rowsof, scratch, sh, start, text } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
 after(() => b.browser.close());
-
-// A picture made by a shell pipeline (in tests/fixtures), as name.
-function made(name, pipeline) {
-	const f = `${scratch()}/${name}`;
-	sh('sh', ['-c', `${pipeline} >"$1"`, 'sh', f], { cwd: fixtures });
-	return f;
-}
 
 // A picture w x h made by Pillow, its pixel at x, y the RGBA of px(x, y).
 function pillow(name, w, h, px) {
