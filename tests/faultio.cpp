@@ -115,32 +115,30 @@ const rule *hit(call c, int h)
 	return hits;
 }
 
+// Makes the read or write real(h, buf, n) as the rule r that hit it says:
+// for half of n, rounded up, or failing with its error; whole without one.
+template <class F, class B> ssize_t as(const rule *r, F real, int h, B buf, std::size_t n)
+{
+	if (r == nullptr)
+		return real(h, buf, n);
+	if (r->err == 0)
+		return real(h, buf, n - n / 2);
+	errno = r->err;
+	return -1;
+}
+
 } // namespace
 
 extern "C" ssize_t read(int h, void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, void *, std::size_t)>("read");
-	const rule *r = hit(rd, h);
-	if (r != nullptr && r->err == 0)
-		return real(h, buf, n - n / 2);
-	if (r != nullptr) {
-		errno = r->err;
-		return -1;
-	}
-	return real(h, buf, n);
+	return as(hit(rd, h), real, h, buf, n);
 }
 
 extern "C" ssize_t write(int h, const void *buf, std::size_t n)
 {
 	static auto real = next<ssize_t (*)(int, const void *, std::size_t)>("write");
-	const rule *r = hit(wr, h);
-	if (r != nullptr && r->err == 0)
-		return real(h, buf, n - n / 2);
-	if (r != nullptr) {
-		errno = r->err;
-		return -1;
-	}
-	return real(h, buf, n);
+	return as(hit(wr, h), real, h, buf, n);
 }
 
 extern "C" int close(int h)
