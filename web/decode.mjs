@@ -1,9 +1,10 @@
 // Pictures of any kind the browser reads, decoded to RGBA pixels, after a
 // look at the size their header gives so that a huge one is refused first.
+// The widest picture read: the tool's, and a canvas's in every browser.
+import { widest } from './remake.mjs';
 
 export const biggest = 64 * 1024 * 1024; // bytes in a file
 export const most = 64 * 1024 * 1024; // pixels in a picture
-const widest = 32767; // the tool's, and a canvas's in every browser
 
 // Why a picture w x h is not read, or null when it can be.
 function refuse({ width, height }) {
