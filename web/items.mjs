@@ -1,14 +1,19 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
 // and a listing read back, is remade into a BMP first.
-import { inverted, problems, readbmp } from './bmpinfo.mjs';
+import { problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { biggest, decode } from './decode.mjs';
 import { pixels, readlisting } from './readback.mjs';
-import { defaults, remake, widest } from './remake.mjs';
-import { nameprefix } from './syntax.mjs';
+import { darkground, defaults, remake, widest } from './remake.mjs';
+import { goodprefix, nameprefix, restyle } from './syntax.mjs';
 
 let ids = 0;
+const ascii = new TextDecoder('latin1');
+
+// The items loaded, in the order of the combined file; changed only by the
+// functions below, which keep every item's label prefix its own.
+export const items = [];
 
 // The file name without its last extension.
 export function basename(file) {
@@ -16,7 +21,9 @@ export function basename(file) {
 }
 
 // An item holds: id, name, kind ('bmp' as opened, 'image' remade from a
-// picture, 'listing' remade from a listing read back), prefix (its labels),
+// picture, 'listing' remade from a listing read back), prefix (its labels,
+// no other item's), ground ('dark' or 'light', the background found in a
+// picture remade),
 // bmp (what the tool reads), bytes (the file opened, when there was one), pic
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
@@ -53,6 +60,30 @@ function made(name, kind, pic, o, prefix = nameprefix(name)) {
 	const item = { id: ++ids, name, kind, pic, opts: { ...o }, prefix };
 	item.bmp = remake(pic, item.opts).bmp;
 	return run(item);
+}
+
+// An item for the picture pic opened, remade with the options o but for
+// invert, which is set so that the background the picture shows is 0.
+function found(name, pic, o, prefix) {
+	const dark = darkground(pic, o.threshold, o.alpha);
+	const item = made(name, 'image', pic, { ...o, invert: dark }, prefix);
+	item.ground = dark ? 'dark' : 'light';
+	return item;
+}
+
+// What was found of the ink of item, a picture remade, in words, for the
+// invert option as it stands; null for any other item.
+export function inkwords(item) {
+	if (!item.ground)
+		return null;
+	const inv = item.opts.invert;
+	if (item.ground === 'dark')
+		return inv
+			? 'Most of its border is dark, so its light pixels are taken as ink and its background is written as 0s (Invert is on). Untick Invert to take the dark pixels as ink.'
+			: 'Most of its border is dark: with Invert off, its dark pixels are ink and its background is written as 1s.';
+	return inv
+		? 'Most of its border is light: with Invert on, its light pixels are ink and its background is written as 1s.'
+		: 'Most of its border is light, so its dark pixels are taken as ink and its background is written as 0s.';
 }
 
 // Remakes item with its options changed to o; throws as made does, leaving
@@ -122,18 +153,96 @@ export async function fromfile(file, bytes, o, order) {
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order);
-	const item = made(name, 'image', await decode(bytes), o);
+	const item = found(name, await decode(bytes), o);
 	item.bytes = bytes; // shown beside the BMP made of it
 	return [item];
 }
 
 // An item remade from the BMP item with the options o: the picture as the
-// browser sees it, its ink kept where the tool sees it, or where the eye
-// does when the ink is at index 0.
+// browser sees it, its ink found as for any picture opened.
 export async function remadebmp(item, o = defaults) {
-	const pic = await decode(item.bytes);
-	const swap = item.problems.some((p) => p.code === 'ink0');
-	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);
+	const n = found(item.name, await decode(item.bytes), o, item.prefix);
 	n.bytes = item.bytes;
 	return n;
+}
+
+// What was made of item, in a sentence or two of plain words.
+export function words(item) {
+	const { status } = item.result;
+	if (status === 254)
+		return 'dbpix refused the file: it does not begin with the letters BM, as every BMP does.';
+	if (status !== 0)
+		return `dbpix stopped with exit status ${status}.`;
+	const w = item.grid.width, n = Math.ceil(w / 8);
+	const rows = w > 0 ? `ten labelled rows of ${n} DB ${n === 1 ? 'line' : 'lines'} each` : 'ten labels and no DB lines, as the width it read is not above 0';
+	let first;
+	if (item.kind === 'bmp')
+		first = `dbpix read this BMP as it is and wrote ${rows}.`;
+	else if (item.kind === 'image')
+		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
+	else
+		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and dbpix wrote ${rows} of it again.`;
+	const k = item.problems.length;
+	return k === 0 ? first : `${first} It cannot tell you ${k === 1 ? 'one thing' : `${k} things`} about the file: see below.`;
+}
+
+// The prefix p, or, when another item than self has it, p numbered (_2, _3
+// and on, before a closing _ROW): its own. Case counts for nothing, as in
+// the assemblers that fold it.
+function free(p, self = null) {
+	const taken = (q) => items.some((i) => i !== self && i.prefix.toLowerCase() === q.toLowerCase());
+	if (!taken(p))
+		return p;
+	const [, stem, row = ''] = /^(.*?)(_ROW)?$/.exec(p);
+	for (let n = 2; ; n++)
+		if (!taken(`${stem}_${n}${row}`))
+			return `${stem}_${n}${row}`;
+}
+
+// Puts the new items made after at (at the end when null), in their order,
+// each under a prefix of its own.
+export function insert(made, at = null) {
+	let k = at ?? items.length;
+	for (const item of made) {
+		item.prefix = free(item.prefix);
+		items.splice(k++, 0, item);
+	}
+}
+
+// Puts n in the place of old, under old's labels.
+export function replace(old, n) {
+	n.prefix = old.prefix;
+	items[items.indexOf(old)] = n;
+}
+
+// Moves the item at k by d places.
+export function move(k, d) {
+	items.splice(k + d, 0, ...items.splice(k, 1));
+}
+
+// Takes the item at k out of the list, and gives it.
+export function drop(k) {
+	return items.splice(k, 1)[0];
+}
+
+// Gives item the label prefix p; throws an Error saying why not when p makes
+// no label or another item has it.
+export function rename(item, p) {
+	if (!goodprefix(p))
+		throw new Error(`${p}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
+	const other = items.find((i) => i !== item && i.prefix.toLowerCase() === p.toLowerCase());
+	if (other)
+		throw new Error(`${p}: already the labels of ${other.name}; each picture needs labels of its own.`);
+	item.prefix = p;
+}
+
+// The listing of item as text, restyled with o (see syntax.mjs's restyle).
+export function listingtext(item, o) {
+	return restyle(ascii.decode(item.result.listing), o);
+}
+
+// Every item's listing in the list's order, each under its own labels, in
+// the syntax and bit order of o: one file that assembles.
+export function combined(o) {
+	return items.map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('');
 }

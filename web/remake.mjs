@@ -7,14 +7,46 @@ export const rows = 10;
 
 export const defaults = { threshold: 128, invert: false, alpha: true, dither: false, fit: 'scale', pad: 8 };
 
-// The grey level of the colour r, g, b, 0 to 255: how dark a pixel looks.
+// The grey level of the colour r, g, b, 0 to 255: how dark a pixel looks;
+// in whole thousandths, so that a grey's level is its own value exactly.
 export function grey(r, g, b) {
-	return 0.299 * r + 0.587 * g + 0.114 * b;
+	return (299 * r + 587 * g + 114 * b) / 1000;
 }
 
 // The width the picture w x h gets from fit, before padding.
 export function fitwidth(w, h, fit) {
 	return fit === 'scale' ? Math.max(1, Math.round((w * rows) / h)) : w;
+}
+
+// Whether the background of the picture { data, width, height } is dark:
+// most of its border darker than the threshold t, a transparent pixel (with
+// alpha, transparency taken as background) counted as background already;
+// and some pixel light, so that there is ink to tell from it.
+export function darkground({ data, width: w, height: h }, t = defaults.threshold, alpha = true) {
+	const clear = (k) => alpha && data[4 * k + 3] < 128;
+	const dark = (k) => grey(data[4 * k], data[4 * k + 1], data[4 * k + 2]) < t;
+	let votes = 0, n = 0;
+	const vote = (k) => {
+		n++;
+		if (!clear(k) && dark(k))
+			votes++;
+	};
+	for (let x = 0; x < w; x++) {
+		vote(x);
+		if (h > 1)
+			vote((h - 1) * w + x);
+	}
+	for (let y = 1; y < h - 1; y++) {
+		vote(y * w);
+		if (w > 1)
+			vote(y * w + w - 1);
+	}
+	if (2 * votes <= n)
+		return false;
+	for (let k = 0; k < w * h; k++)
+		if (!clear(k) && !dark(k))
+			return true;
+	return false;
 }
 
 // For each of m cells over n, the source cells it covers and by how much:

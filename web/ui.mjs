@@ -1,21 +1,51 @@
-// The page's controls: what is loaded, which picture is shown, and the
-// listing in the syntax chosen.
-import { fromfile, fromlisting, redo, remadebmp } from './items.mjs';
+// The page's controls, the view: what is loaded, which picture is shown, and
+// the listing in the syntax chosen. It asks the model, items.mjs, for all it
+// shows, draws with preview.mjs and words listings with syntax.mjs.
+import { combined, drop, fromfile, fromlisting, inkwords, insert, items, listingtext, move, redo, remadebmp, rename, replace, words } from './items.mjs';
 import { draw } from './preview.mjs';
-import { goodprefix, restyle } from './syntax.mjs';
+import { restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
-const items = [];
 let shown = null;
 const urls = [];
 const ascii = new TextDecoder('latin1');
 let loads = 0;
 const shownlines = 200; // more would take longer to lay out than to make
 
-// Says each line of why on the page, for the last thing the user did.
-function tell(...why) {
-	$('messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+// Messages: each next to the control that caused it, where the person looks.
+
+// Puts the message box beside the control near: after its paragraph, or at
+// the end of its entry in the list.
+function place(near) {
+	const box = $('telling');
+	const li = near.closest('li');
+	const at = li ?? near.closest('p') ?? near;
+	if (li)
+		li.append(box);
+	else if (at.nextElementSibling !== box)
+		at.after(box);
 }
+
+// Says next to the control near what is wrong, one line each of why, and
+// brings it into view; with no why, takes the last message away.
+function tell(near, ...why) {
+	$('done').textContent = '';
+	$('messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+	if (why.length === 0)
+		return;
+	place(near);
+	$('telling').scrollIntoView({ block: 'nearest' });
+}
+
+// Says next to the control near, in words, what it has done.
+function told(near, what) {
+	$('messages').replaceChildren();
+	place(near);
+	$('done').textContent = what;
+	$('telling').scrollIntoView({ block: 'nearest' });
+}
+
+// Downloads.
 
 // A URL for the bytes, given up when the picture shown changes.
 function url(bytes, type) {
@@ -40,6 +70,13 @@ function save(name, bytes, type) {
 	setTimeout(() => URL.revokeObjectURL(u), 60000);
 }
 
+// The bytes of the ASCII text s.
+function latin(s) {
+	return Uint8Array.from(s, (c) => c.charCodeAt(0));
+}
+
+// The options the controls show.
+
 // The output options chosen, for item.
 function style(item) {
 	return {
@@ -47,11 +84,6 @@ function style(item) {
 		order: $('order').value,
 		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
 	};
-}
-
-// The listing of item in the syntax chosen, as text.
-function text(item, o = style(item)) {
-	return restyle(ascii.decode(item.result.listing), o);
 }
 
 // The remake options the controls show.
@@ -77,21 +109,32 @@ function setoptions(o) {
 	$('pad').value = String(o.pad);
 }
 
-// The list of pictures, in their order, the one shown marked.
+// The list of pictures.
+
+// The list, in its order, the one shown marked; the message box, when it is
+// in an entry, kept in that entry.
 function list() {
+	const box = $('telling');
+	const at = box.closest('#list li')?.dataset.id;
+	if (at)
+		$('list').after(box);
 	$('list').replaceChildren(...items.map(entry));
 	$('combined').hidden = items.length === 0;
+	const li = at && $('list').querySelector(`li[data-id="${at}"]`);
+	if (li)
+		li.append(box);
 }
 
 // The list's entry for item, at k: what a user does to one picture.
 function entry(item, k) {
 	const li = document.createElement('li');
+	li.dataset.id = item.id;
 	const pick = button(item.name, () => show(item));
 	pick.className = 'pick';
 	pick.setAttribute('aria-current', String(item === shown));
 	pick.setAttribute('aria-label', `Show ${item.name}`);
-	const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
-	const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
+	const up = button('Up', () => shift(k, -1), `Move ${item.name} up`, k === 0);
+	const down = button('Down', () => shift(k, 1), `Move ${item.name} down`, k === items.length - 1);
 	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
 	li.append(pick, ...prefixbox(item), up, down, gone);
 	return li;
@@ -106,14 +149,15 @@ function prefixbox(item) {
 	label.htmlFor = input.id;
 	label.textContent = `Labels of ${item.name}`;
 	input.addEventListener('change', () => {
-		const good = goodprefix(input.value);
-		input.setAttribute('aria-invalid', String(!good));
-		if (!good) {
-			tell(`${input.value}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
+		try {
+			rename(item, input.value);
+		} catch (e) {
+			input.setAttribute('aria-invalid', 'true');
+			tell(input, e.message);
 			return;
 		}
-		tell();
-		item.prefix = input.value;
+		input.setAttribute('aria-invalid', 'false');
+		told(input, `${item.name} is under the labels ${item.prefix}9 to ${item.prefix}0 in the combined file.`);
 		if (item === shown)
 			listing();
 	});
@@ -133,9 +177,8 @@ function button(text, what, name, off = false) {
 }
 
 // Moves the picture at k by d places, keeping the focus on its button.
-function move(k, d) {
-	const [item] = items.splice(k, 1);
-	items.splice(k + d, 0, item);
+function shift(k, d) {
+	move(k, d);
 	list();
 	const li = $('list').children[k + d];
 	const b = li.querySelectorAll('button')[d < 0 ? 1 : 2];
@@ -144,7 +187,7 @@ function move(k, d) {
 
 // Drops the picture at k.
 function remove(k) {
-	const [item] = items.splice(k, 1);
+	const item = drop(k);
 	if (item === shown)
 		show(items[Math.min(k, items.length - 1)] ?? null);
 	else
@@ -152,6 +195,8 @@ function remove(k) {
 	const li = $('list').children[Math.min(k, items.length - 1)];
 	(li ? li.querySelector('.pick') : $('files')).focus();
 }
+
+// The picture shown.
 
 // Shows item: each part of the page about the picture shown, set up for it
 // in turn. A new control or view of an item goes in this list.
@@ -175,6 +220,14 @@ function show(item) {
 	}
 }
 
+// Shows item, saying first in words what was done, how and brings that
+// into view.
+function present(item, how = '') {
+	show(item);
+	$('said').textContent = `${how}${words(item)}`;
+	$('said').scrollIntoView({ block: 'nearest' });
+}
+
 // The picture opened and the BMP the tool reads, side by side.
 function pictures(item) {
 	const own = item.kind !== 'bmp';
@@ -191,8 +244,10 @@ function pictures(item) {
 	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
 }
 
-// What the tool printed, its status, and what it cannot tell of a BMP.
+// In words what was made of item; what the tool printed, its status, and
+// what it cannot tell of a BMP.
 function report(item) {
+	$('said').textContent = words(item);
 	$('report').textContent = item.result.stdout;
 	const status = item.result.status;
 	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
@@ -201,7 +256,8 @@ function report(item) {
 	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
 }
 
-// The options a picture was remade with, and the downloads of the item.
+// The options a picture was remade with, what was found of its ink, and the
+// downloads of the item.
 function remaking(item) {
 	const own = item.kind !== 'bmp';
 	$('options').hidden = !own;
@@ -210,6 +266,9 @@ function remaking(item) {
 	$('gettxt').textContent = `Download ${item.name}.txt`;
 	if (own)
 		setoptions(item.opts);
+	const ink = inkwords(item);
+	$('ink').hidden = !ink;
+	$('ink').textContent = ink ?? '';
 }
 
 // Sizes img for a picture { width, height }, or leaves it to the browser
@@ -262,16 +321,19 @@ function listing(item = shown) {
 	[...$('labels').children].forEach((s, n) => (s.textContent = `${prefix}${n}`));
 }
 
-// Adds the new items after at (at the end when null) and shows the first.
-function add(made, at = null) {
+// Loading.
+
+// Adds the new items after at (at the end when null) and shows the first,
+// saying how with how.
+function add(made, at = null, how = '') {
 	if (made.length === 0)
 		return;
-	items.splice(at ?? items.length, 0, ...made);
-	show(made[0]);
+	insert(made, at);
+	present(made[0], how);
 }
 
-// Loads each of files, saying what is wrong with any of them.
-async function load(files) {
+// Loads each of files, saying what is wrong with any of them next to near.
+async function load(files, near = $('files')) {
 	const why = [];
 	const made = [];
 	for (const f of files) {
@@ -288,11 +350,23 @@ async function load(files) {
 			why.push(`${f.name}: ${e.message}`);
 		}
 	}
-	tell(...why);
 	add(made);
+	tell(near, ...why);
 	// How many loads have ended, for whoever waits on one.
 	document.documentElement.dataset.loads = String(++loads);
 }
+
+// The listing s pasted, from the control near, drawn as the pictures it holds.
+function readback(s, near) {
+	try {
+		add(fromlisting('pasted', s, $('order').value));
+		tell(near);
+	} catch (e) {
+		tell(near, `pasted: ${e.message}`);
+	}
+}
+
+// The controls, each wired once.
 
 $('files').addEventListener('change', async (e) => {
 	await load([...e.target.files]);
@@ -309,7 +383,7 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
 			redo(shown, options());
 			tell();
 		} catch (e) {
-			tell(`${shown.name}: ${e.message}`);
+			tell($(id), `${shown.name}: ${e.message}`);
 			setoptions(shown.opts);
 			return;
 		}
@@ -321,29 +395,38 @@ for (const id of ['syntax', 'order', 'labelling'])
 
 $('remake').addEventListener('click', async () => {
 	const item = shown;
+	const inplace = $('remake-as').value === 'replace';
+	let n;
 	try {
-		const n = await remadebmp(item);
-		tell();
-		add([n], items.indexOf(item) + 1);
+		n = await remadebmp(item);
 	} catch (e) {
-		tell(`${item.name}: ${e.message}`);
+		tell($('remake'), `${item.name}: ${e.message}`);
+		return;
+	}
+	tell();
+	if (inplace) {
+		replace(item, n);
+		present(n, `Remade in the place of the BMP opened, under its labels ${n.prefix}. `);
+	} else {
+		add([n], items.indexOf(item) + 1, `Remade beside the BMP opened, under labels of its own, ${n.prefix}. `);
 	}
 });
 
-$('getbmp').addEventListener('click', () => save(`${shown.name}.bmp`, shown.bmp, 'image/bmp'));
-$('gettxt').addEventListener('click', () => save(`${shown.name}.txt`, latin(text(shown)), 'text/plain'));
+$('getbmp').addEventListener('click', () => {
+	save(`${shown.name}.bmp`, shown.bmp, 'image/bmp');
+	told($('getbmp'), `${shown.name}.bmp is offered as a download.`);
+});
+$('gettxt').addEventListener('click', () => {
+	save(`${shown.name}.txt`, latin(listingtext(shown, style(shown))), 'text/plain');
+	told($('gettxt'), `${shown.name}.txt is offered as a download.`);
+});
 $('getall').addEventListener('click', () => {
-	const all = items.map((item) => text(item, { ...style(item), prefix: item.prefix })).join('');
-	save('listings.txt', latin(all), 'text/plain');
+	save('listings.txt', latin(combined({ syntax: $('syntax').value, order: $('order').value })), 'text/plain');
+	told($('getall'), `listings.txt, ${items.length} ${items.length === 1 ? 'picture' : 'pictures'}, is offered as a download.`);
 });
 
-// The bytes of the ASCII text s.
-function latin(s) {
-	return Uint8Array.from(s, (c) => c.charCodeAt(0));
-}
-
 $('copy').addEventListener('click', async () => {
-	const s = text(shown);
+	const s = listingtext(shown, style(shown));
 	try {
 		await navigator.clipboard.writeText(s);
 	} catch {
@@ -358,17 +441,7 @@ $('copy').addEventListener('click', async () => {
 	setTimeout(() => ($('copied').textContent = ''), 4000);
 });
 
-// The listing pasted in the box, drawn as the pictures it holds.
-function readback(name, s) {
-	try {
-		add(fromlisting(name, s, $('order').value));
-		tell();
-	} catch (e) {
-		tell(`${name}: ${e.message}`);
-	}
-}
-
-$('draw').addEventListener('click', () => readback('pasted', $('pasted').value));
+$('draw').addEventListener('click', () => readback($('pasted').value, $('draw')));
 
 // Pictures and listings pasted anywhere but in a text box, and dropped.
 document.addEventListener('paste', (e) => {
@@ -379,11 +452,10 @@ document.addEventListener('paste', (e) => {
 	if (files.length > 0)
 		load(files);
 	else if (e.clipboardData.getData('text'))
-		readback('pasted', e.clipboardData.getData('text'));
+		readback(e.clipboardData.getData('text'), $('files'));
 });
 document.addEventListener('dragover', (e) => e.preventDefault());
 document.addEventListener('drop', (e) => {
 	e.preventDefault();
 	load([...e.dataTransfer.files]);
 });
-
