@@ -5,7 +5,7 @@ import { problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { biggest, decode } from './decode.mjs';
 import { pixels, readlisting } from './readback.mjs';
-import { darkground, defaults, remake, widest } from './remake.mjs';
+import { defaults, ground, remake, widest } from './remake.mjs';
 import { goodprefix, nameprefix, restyle } from './syntax.mjs';
 
 let ids = 0;
@@ -22,8 +22,8 @@ export function basename(file) {
 
 // An item holds: id, name, kind ('bmp' as opened, 'image' remade from a
 // picture, 'listing' remade from a listing read back), prefix (its labels,
-// no other item's), ground ('dark' or 'light', the background found in a
-// picture remade),
+// no other item's), ground (the background found in a picture remade, see
+// remake.mjs),
 // bmp (what the tool reads), bytes (the file opened, when there was one), pic
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
@@ -65,9 +65,9 @@ function made(name, kind, pic, o, prefix = nameprefix(name)) {
 // An item for the picture pic opened, remade with the options o but for
 // invert, which is set so that the background the picture shows is 0.
 function found(name, pic, o, prefix) {
-	const dark = darkground(pic, o.threshold, o.alpha);
-	const item = made(name, 'image', pic, { ...o, invert: dark }, prefix);
-	item.ground = dark ? 'dark' : 'light';
+	const g = ground(pic, o.threshold, o.alpha);
+	const item = made(name, 'image', pic, { ...o, invert: g === 'dark' }, prefix);
+	item.ground = g;
 	return item;
 }
 
@@ -77,6 +77,8 @@ export function inkwords(item) {
 	if (!item.ground)
 		return null;
 	const inv = item.opts.invert;
+	if (item.ground === 'clear')
+		return `Most of its border is transparent, taken as background and written as 0s; its ${inv ? 'light' : 'dark'} pixels are ink${inv ? ' (Invert is on)' : ''}.`;
 	if (item.ground === 'dark')
 		return inv
 			? 'Most of its border is dark, so its light pixels are taken as ink and its background is written as 0s (Invert is on). Untick Invert to take the dark pixels as ink.'
@@ -181,7 +183,7 @@ export function words(item) {
 	else if (item.kind === 'image')
 		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
 	else
-		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and dbpix wrote ${rows} of it again.`;
+		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	const k = item.problems.length;
 	return k === 0 ? first : `${first} It cannot tell you ${k === 1 ? 'one thing' : `${k} things`} about the file: see below.`;
 }

@@ -18,18 +18,20 @@ export function fitwidth(w, h, fit) {
 	return fit === 'scale' ? Math.max(1, Math.round((w * rows) / h)) : w;
 }
 
-// Whether the background of the picture { data, width, height } is dark:
-// most of its border darker than the threshold t, a transparent pixel (with
-// alpha, transparency taken as background) counted as background already;
-// and some pixel light, so that there is ink to tell from it.
-export function darkground({ data, width: w, height: h }, t = defaults.threshold, alpha = true) {
+// The background of the picture { data, width, height } as its border shows
+// it: 'clear' when most of the border is transparent and alpha takes that as
+// background; 'dark' when most of it is darker than the threshold t and some
+// pixel is light, so that there is ink to tell from it; 'light' otherwise.
+export function ground({ data, width: w, height: h }, t = defaults.threshold, alpha = true) {
 	const clear = (k) => alpha && data[4 * k + 3] < 128;
 	const dark = (k) => grey(data[4 * k], data[4 * k + 1], data[4 * k + 2]) < t;
-	let votes = 0, n = 0;
+	let clears = 0, darks = 0, n = 0;
 	const vote = (k) => {
 		n++;
-		if (!clear(k) && dark(k))
-			votes++;
+		if (clear(k))
+			clears++;
+		else if (dark(k))
+			darks++;
 	};
 	for (let x = 0; x < w; x++) {
 		vote(x);
@@ -41,12 +43,14 @@ export function darkground({ data, width: w, height: h }, t = defaults.threshold
 		if (w > 1)
 			vote(y * w + w - 1);
 	}
-	if (2 * votes <= n)
-		return false;
+	if (2 * clears > n)
+		return 'clear';
+	if (2 * darks <= n)
+		return 'light';
 	for (let k = 0; k < w * h; k++)
 		if (!clear(k) && !dark(k))
-			return true;
-	return false;
+			return 'dark';
+	return 'light';
 }
 
 // For each of m cells over n, the source cells it covers and by how much:

@@ -26,6 +26,14 @@ function place(near) {
 		at.after(box);
 }
 
+// Scrolls the element e into the middle of the window, unless all of it is
+// in the window already.
+function reveal(e) {
+	const r = e.getBoundingClientRect();
+	if (r.top < 0 || r.bottom > innerHeight)
+		e.scrollIntoView({ block: 'center' });
+}
+
 // Says next to the control near what is wrong, one line each of why, and
 // brings it into view; with no why, takes the last message away.
 function tell(near, ...why) {
@@ -34,7 +42,7 @@ function tell(near, ...why) {
 	if (why.length === 0)
 		return;
 	place(near);
-	$('telling').scrollIntoView({ block: 'nearest' });
+	reveal($('telling'));
 }
 
 // Says next to the control near, in words, what it has done.
@@ -42,7 +50,7 @@ function told(near, what) {
 	$('messages').replaceChildren();
 	place(near);
 	$('done').textContent = what;
-	$('telling').scrollIntoView({ block: 'nearest' });
+	reveal($('telling'));
 }
 
 // Downloads.
@@ -225,7 +233,7 @@ function show(item) {
 function present(item, how = '') {
 	show(item);
 	$('said').textContent = `${how}${words(item)}`;
-	$('said').scrollIntoView({ block: 'nearest' });
+	reveal($('said'));
 }
 
 // The picture opened and the BMP the tool reads, side by side.
