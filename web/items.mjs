@@ -5,8 +5,9 @@ import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { biggest, decode } from './decode.mjs';
 import { pixels, readlisting } from './readback.mjs';
-import { defaults, remake, widest } from './remake.mjs';
+import { columns, defaults, remake, widest } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
+import { badsplit, cropwidth, pieces } from './wide.mjs';
 
 let ids = 0;
 
@@ -122,9 +123,48 @@ export async function fromfile(file, bytes, o, order) {
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order);
-	const item = made(name, 'image', await decode(bytes), o);
+	const pic = await decode(bytes);
+	let item;
+	try {
+		item = made(name, 'image', pic, o);
+	} catch (e) {
+		throw e instanceof RangeError ? Object.assign(e, { wide: { name, bytes, pic, opts: { ...o }, width: columns(pic, o) } }) : e;
+	}
 	item.bytes = bytes; // shown beside the BMP made of it
 	return [item];
+}
+
+// A picture too wide for the tool, as fromfile's RangeError holds it in its
+// wide: { name, bytes, pic, opts, width }, width the columns it makes.
+
+// The item of the first columns of the too wide picture w that the tool
+// reads once padded to a multiple of pad.
+export function cropped(w, pad) {
+	const item = made(w.name, 'image', w.pic, { ...w.opts, pad, from: 0, span: cropwidth(pad) });
+	item.bytes = w.bytes;
+	return item;
+}
+
+// The items, left to right, of the too wide picture w split every each
+// columns, named name-1, name-2 and so on; throws an Error when each is no
+// width for its pad.
+export function split(w, each) {
+	const why = badsplit(each, w.opts.pad);
+	if (why)
+		throw new Error(why);
+	return pieces(w.width, each).map(({ from, span }, k) => {
+		const item = made(`${w.name}-${k + 1}`, 'image', w.pic, { ...w.opts, from, span });
+		item.bytes = w.bytes;
+		return item;
+	});
+}
+
+// The width the too wide picture w is best split into: as few pieces as
+// can be, as even as can be, each a multiple of its pad.
+export function splitwidth(w) {
+	const pad = w.opts.pad;
+	const n = Math.ceil(w.width / cropwidth(pad));
+	return Math.min(cropwidth(pad), Math.ceil(w.width / n / pad) * pad);
 }
 
 // An item remade from the BMP item with the options o: the picture as the

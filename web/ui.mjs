@@ -1,7 +1,8 @@
 // The page's controls: what is loaded, which picture is shown, and the
 // listing in the syntax chosen.
-import { fromfile, fromlisting, redo, remadebmp } from './items.mjs';
+import { cropped, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
 import { draw } from './preview.mjs';
+import { cropwidth } from './wide.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -274,6 +275,7 @@ function add(made, at = null) {
 async function load(files) {
 	const why = [];
 	const made = [];
+	const wides = [];
 	for (const f of files) {
 		let bytes;
 		try {
@@ -286,12 +288,52 @@ async function load(files) {
 			made.push(...(await fromfile(f.name, bytes, options(), $('order').value)));
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
+			if (e.wide)
+				wides.push(e.wide);
 		}
 	}
 	tell(...why);
+	offer(wides);
 	add(made);
 	// How many loads have ended, for whoever waits on one.
 	document.documentElement.dataset.loads = String(++loads);
+}
+
+// Offers, for each picture too wide for the tool, what would fit: its
+// first columns cropped, or pictures of a width the user gives.
+function offer(wides) {
+	$('wide').replaceChildren(...wides.map((w, k) => {
+		const div = document.createElement('div');
+		div.setAttribute('role', 'group');
+		div.setAttribute('aria-label', `What to take of ${w.name}`);
+		const say = Object.assign(document.createElement('p'), {
+			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
+		});
+		const done = (what) => () => {
+			let made;
+			try {
+				made = what();
+			} catch (e) {
+				tell(`${w.name}: ${e.message}`);
+				return;
+			}
+			tell();
+			div.remove();
+			$('wide').hidden = $('wide').children.length === 0;
+			add(made);
+		};
+		const crop = (pad) => button(`Its first ${cropwidth(pad)} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
+		const each = Object.assign(document.createElement('input'), {
+			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
+		});
+		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
+		const crops = document.createElement('p'), cut = document.createElement('p');
+		crops.append(crop(8), ' ', crop(4));
+		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
+		div.append(say, crops, cut);
+		return div;
+	}));
+	$('wide').hidden = wides.length === 0;
 }
 
 $('files').addEventListener('change', async (e) => {
