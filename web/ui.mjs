@@ -1,7 +1,7 @@
 // The page's controls: what is loaded, which picture is shown, and the
 // listing in the syntax chosen.
 import { cropped, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
-import { draw } from './preview.mjs';
+import { draw, thumbnail } from './preview.mjs';
 import { cropwidth } from './wide.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
@@ -94,8 +94,22 @@ function entry(item, k) {
 	const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
 	const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
 	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
-	li.append(pick, ...prefixbox(item), up, down, gone);
+	li.append(thumb(item), pick, ...prefixbox(item), up, down, gone);
 	return li;
+}
+
+// A small picture of the first columns of item's listing, made once for
+// its pixels.
+const thumbs = new WeakMap();
+function thumb(item) {
+	let span = thumbs.get(item.grid);
+	if (!span) {
+		span = Object.assign(document.createElement('span'), { className: 'thumb' });
+		span.setAttribute('aria-hidden', 'true');
+		span.append(thumbnail(item.grid, 48, 2));
+		thumbs.set(item.grid, span);
+	}
+	return span;
 }
 
 // The box for item's label prefix, with its label: [label, input].
@@ -221,8 +235,12 @@ function fit(img, size) {
 		img.removeAttribute('height');
 		return;
 	}
-	// Whole screen pixels a pixel for a small picture; a large one made 200 high.
-	const k = size.height <= 200 ? Math.floor(200 / size.height) : 200 / size.height;
+	// Whole screen pixels a pixel for a small picture, up to 200 high and, where
+	// it can be, 480 wide, but never under 40 high (a wide one scrolls); a
+	// large one made 200 high.
+	const k = size.height <= 200
+		? Math.max(Math.ceil(40 / size.height), Math.min(Math.floor(200 / size.height), Math.floor(480 / size.width)))
+		: 200 / size.height;
 	img.width = Math.max(1, Math.round(size.width * k));
 	img.height = Math.round(size.height * k);
 }
@@ -231,7 +249,7 @@ function fit(img, size) {
 function preview(item) {
 	const t = performance.now();
 	const grid = item.grid;
-	const size = grid.width <= 64 ? 20 : 8;
+	const size = grid.width <= 64 ? 20 : 16;
 	draw($('preview'), grid, size);
 	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	const prefix = style(item).prefix;
@@ -239,6 +257,7 @@ function preview(item) {
 		const s = document.createElement('span');
 		s.textContent = `${prefix}${n}`;
 		s.style.height = `${size}px`;
+		s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
 		return s;
 	}));
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
