@@ -1,6 +1,7 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
 // and a listing read back, is remade into a BMP first.
+import { binary } from './bin.mjs';
 import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { biggest, decode } from './decode.mjs';
@@ -157,6 +158,17 @@ export function split(w, each) {
 		item.bytes = w.bytes;
 		return item;
 	});
+}
+
+// The crops offered for a too wide picture: [{ pad, width }], the widest
+// that pads within the limit for each pad.
+export function crops() {
+	return [8, 4].map((pad) => ({ pad, width: cropwidth(pad) }));
+}
+
+// The bytes item's listing holds, alone, in the bit order order.
+export function bytesof(item, order) {
+	return binary(item.result.listing, order);
 }
 
 // The width the too wide picture w is best split into: as few pieces as

@@ -1,8 +1,7 @@
 // The page's controls: what is loaded, which picture is shown, and the
 // listing in the syntax chosen.
-import { cropped, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
+import { bytesof, cropped, crops, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
-import { cropwidth } from './wide.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -47,6 +46,7 @@ function style(item) {
 		syntax: $('syntax').value,
 		order: $('order').value,
 		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
+		comment: $('comment').checked,
 	};
 }
 
@@ -223,6 +223,7 @@ function remaking(item) {
 	$('bmp-row').hidden = !own;
 	$('getbmp').textContent = `Download ${item.name}.bmp`;
 	$('gettxt').textContent = `Download ${item.name}.txt`;
+	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
 	if (own)
 		setoptions(item.opts);
 }
@@ -341,15 +342,15 @@ function offer(wides) {
 			$('wide').hidden = $('wide').children.length === 0;
 			add(made);
 		};
-		const crop = (pad) => button(`Its first ${cropwidth(pad)} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
+		const crop = ({ pad, width }) => button(`Its first ${width} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
 		const each = Object.assign(document.createElement('input'), {
 			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
 		});
 		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
-		const crops = document.createElement('p'), cut = document.createElement('p');
-		crops.append(crop(8), ' ', crop(4));
+		const ways = document.createElement('p'), cut = document.createElement('p');
+		ways.append(...crops().flatMap((c) => [crop(c), ' ']));
 		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
-		div.append(say, crops, cut);
+		div.append(say, ways, cut);
 		return div;
 	}));
 	$('wide').hidden = wides.length === 0;
@@ -377,7 +378,7 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
 		show(shown);
 	});
 
-for (const id of ['syntax', 'order', 'labelling'])
+for (const id of ['syntax', 'order', 'labelling', 'comment'])
 	$(id).addEventListener('change', () => listing());
 
 $('remake').addEventListener('click', async () => {
@@ -393,6 +394,7 @@ $('remake').addEventListener('click', async () => {
 
 $('getbmp').addEventListener('click', () => save(`${shown.name}.bmp`, shown.bmp, 'image/bmp'));
 $('gettxt').addEventListener('click', () => save(`${shown.name}.txt`, latin(text(shown)), 'text/plain'));
+$('getbin').addEventListener('click', () => save(`${shown.name}.bin`, bytesof(shown, $('order').value), 'application/octet-stream'));
 $('getall').addEventListener('click', () => {
 	const all = items.map((item) => text(item, { ...style(item), prefix: item.prefix })).join('');
 	save('listings.txt', latin(all), 'text/plain');
