@@ -62,8 +62,11 @@ function options() {
 		invert: $('invert').checked,
 		alpha: $('alpha').checked,
 		dither: $('dither').checked,
+		method: $('method').value,
 		fit: $('fit').value,
 		pad: Number($('pad').value),
+		turn: Number($('turn').value),
+		flip: $('flip').value,
 	};
 }
 
@@ -74,8 +77,11 @@ function setoptions(o) {
 	$('invert').checked = o.invert;
 	$('alpha').checked = o.alpha;
 	$('dither').checked = o.dither;
+	$('method').value = o.method ?? 'floyd';
 	$('fit').value = o.fit;
 	$('pad').value = String(o.pad);
+	$('turn').value = String(o.turn ?? 0);
+	$('flip').value = o.flip ?? 'none';
 }
 
 // The list of pictures, in their order, the one shown marked.
@@ -362,7 +368,7 @@ $('files').addEventListener('change', async (e) => {
 });
 
 // Any change of a remake option remakes the picture shown, or says why not.
-for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
+for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pad', 'turn', 'flip'])
 	$(id).addEventListener(id === 'threshold' ? 'input' : 'change', () => {
 		$('threshold-value').value = $('threshold').value;
 		if (!shown || shown.kind === 'bmp')
