@@ -4,7 +4,9 @@
 import { binary } from './bin.mjs';
 import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
+import { frames } from './check.mjs';
 import { biggest, decode } from './decode.mjs';
+import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
 import { columns, defaults, remake, widest } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
@@ -23,7 +25,8 @@ export function basename(file) {
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
 // listing, see readback.mjs), size (the BMP's, when a browser can show it),
-// problems (what the tool cannot tell of a BMP).
+// problems (what the tool cannot tell of a BMP), note (what the user should
+// know of how it was made, when there is something).
 
 // The width and height of the BMP bytes when they are a picture a browser
 // shows at that size, or null.
@@ -125,14 +128,22 @@ export async function fromfile(file, bytes, o, order) {
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order);
 	const pic = await decode(bytes);
-	let item;
-	try {
-		item = made(name, 'image', pic, o);
-	} catch (e) {
-		throw e instanceof RangeError ? Object.assign(e, { wide: { name, bytes, pic, opts: { ...o }, width: columns(pic, o) } }) : e;
+	// An item of the picture pic named n, the file shown beside the BMP made of it.
+	const one = (n, p) => {
+		try {
+			return Object.assign(made(n, 'image', p, o), { bytes });
+		} catch (e) {
+			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts: { ...o }, width: columns(p, o) } }) : e;
+		}
+	};
+	const n = frames(bytes);
+	if (n > 1) {
+		const all = await allframes(bytes);
+		if (all && all.length > 1)
+			return all.map((p, k) => one(`${name}-${k + 1}`, p));
+		return [Object.assign(one(name, pic), { note: `it holds ${n} frames, and this browser gives only the first: that one was taken.` })];
 	}
-	item.bytes = bytes; // shown beside the BMP made of it
-	return [item];
+	return [one(name, pic)];
 }
 
 // A picture too wide for the tool, as fromfile's RangeError holds it in its

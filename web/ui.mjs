@@ -311,7 +311,9 @@ async function load(files) {
 			continue;
 		}
 		try {
-			made.push(...(await fromfile(f.name, bytes, options(), $('order').value)));
+			const got = await fromfile(f.name, bytes, options(), $('order').value);
+			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
+			made.push(...got);
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
 			if (e.wide)
