@@ -7,22 +7,22 @@
 #   e2e.sh --list      names the cases, one a line
 #
 # DBPIX_RUNNER, when set, goes before TOOL: wine for a Windows build, qemu
-# for another CPU, dosrun.sh for DOS, node for the WebAssembly module, whose
+# for another CPU, dos/dosrun.sh for DOS, node for the WebAssembly module, whose
 # TOOL is the dbpix.mjs beside it; each sees the same folder.
 #
 # DBPIX_HOST=windows is Windows, under Wine. DBPIX_HOST=dos is DOS: the
 # console ends its lines in CR LF, the names DOS creates are upper case, the
 # cases named in nodos are skipped and those named dos_* run. DBPIX_BATCH=DIR
-# runs many cases in one DOSBox start (dosbox.sh): first each case is set up
+# runs many cases in one DOSBox start (dos/dosbox.sh): first each case is set up
 # in DIR, its run added to the batch file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
 # then, after the batch, e2e.sh TOOL CASE checks what its run left.
-# DBPIX_DOS_LOADER names LOWMEM.COM (tests/lowmem.cpp), through which the
+# DBPIX_DOS_LOADER names LOWMEM.COM (tests/dos/lowmem.cpp), through which the
 # dos_memory cases run the tool in less memory than DOS would give it.
 #
 # The fault_* cases run the tool with the library DBPIX_FAULTLIB preloaded
 # (faultio.cpp), or under libfiu's fiu-run, or on DOS through DBPIX_DOS_FAULT,
-# FAULT.COM (faultdos.cpp); where none can reach the tool's file calls they
+# FAULT.COM (dos/faultdos.cpp); where none can reach the tool's file calls they
 # skip, with DBPIX_NOFAULT as the reason.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -657,7 +657,7 @@ t_largest() {
 # listing's first.
 
 # fault RULES ARG...: runs the tool with the fault injector's RULES; on DOS
-# through FAULT.COM (tests/faultdos.cpp), each error the DOS code of its kind:
+# through FAULT.COM (tests/dos/faultdos.cpp), each error the DOS code of its kind:
 # a failed read 1Eh, a failed write 1Dh, a refused one 5, a failed close 6.
 fault() {
 	local r=$1
@@ -970,7 +970,7 @@ t_dos_fifo() {
 }
 
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
-# less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp, which
+# less than it needs (memneed in src/dos.ld), through tests/dos/lowmem.cpp, which
 # also starts it with the high halves of the 32-bit registers set.
 lowmem() {
 	local need

@@ -110,7 +110,7 @@ dostext dos/README.TXT
 dostext dos/LICENSE.TXT
 dostext dos/BMP8.SCM
 lf dos/BMP8.SCM | cmp - "$top/examples/bmp8.scm"
-bash "$here/dosrun.sh" dos/DBPIX.COM glyph dos >/dev/null
+bash "$here/dos/dosrun.sh" dos/DBPIX.COM glyph dos >/dev/null
 cmp DOS.TXT "$want"
 cmp dos/DBPIX.HTM "$page"
 echo "dos zip: the example converted in DOSBox, the page beside it"

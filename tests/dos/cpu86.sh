@@ -2,7 +2,7 @@
 # Runs DOS's .COM program on an emulated 8086 or 286, which it must refuse
 # before anything else: "Needs a 386" on standard output and errorlevel 255.
 #
-#   cpu86.sh EMU BIOS TOOL   EMU an 8086tiny (tests/8086tiny) built for one
+#   cpu86.sh EMU BIOS TOOL   EMU an 8086tiny (tests/dos/8086tiny) built for one
 #                            CPU, BIOS the image of boot86.cpp, 4096 bytes,
 #                            which runs TOOL appended to it
 set -u

@@ -10,7 +10,7 @@
 # DBPIX_DOS_IMG=FILE mounts the floppy image FILE as A: first,
 # DBPIX_DOS_USER=NAME runs DOSBox as that user, when this runs as root, and
 # DBPIX_DOS_LOW=N runs TOOL in a block of N paragraphs through the loader
-# DBPIX_DOS_LOADER (tests/lowmem.cpp).
+# DBPIX_DOS_LOADER (tests/dos/lowmem.cpp).
 set -u
 
 # batch DIR BAT [MOUNT...]: runs BAT in DOSBox, the extra mounts first.
