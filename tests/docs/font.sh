@@ -15,7 +15,7 @@
 set -u
 if [ "${1:-}" = --readme ]; then
 	failed=0
-	mk=$(dirname "$0")/../examples/font/Makefile
+	mk=$(dirname "$0")/../../examples/font/Makefile
 	rules=('glyphs/%.txt: glyphs/%.bmp' '	$(DBPIX) glyphs/$* glyphs/$*'
 		'glyphs/%.inc: glyphs/%.txt'
 		"	@case '\$*' in *[!A-Za-z0-9_]*) echo \"glyphs/\$*.bmp: a glyph's name holds only letters, digits and _\" >&2; exit 1 ;; esac"
@@ -34,7 +34,7 @@ done
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$(dirname "$0")/../examples/font" "$work/font"
+cp -r "$(dirname "$0")/../../examples/font" "$work/font"
 rm -f "$work"/font/glyphs/*.{txt,inc} "$work"/font/glyphs.inc "$work"/font/font.{bin,sym}
 failed=0
 fail() {

@@ -15,7 +15,7 @@
 #   pictures.sh --readme README.md   checks that the README gives each recipe
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-fixtures=$here/fixtures
+fixtures=$here/../fixtures
 
 # The recipes, each for a drawing.png of dark ink on a light or transparent
 # background: flattened onto white, scaled to ten rows keeping its
@@ -246,7 +246,7 @@ changed() {
 			cmd=${cmd/"$from"/"$to"}
 		done <<<"${change[$t:$c]}"
 	done
-	cmd=${cmd//"$bmp8"/"$here/../examples/bmp8.scm"}
+	cmd=${cmd//"$bmp8"/"$here/../../examples/bmp8.scm"}
 }
 
 # converts TOOL DRAWING WIDTH CHANGE...: runs TOOL's recipe with the changes
