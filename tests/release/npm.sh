@@ -6,7 +6,7 @@
 #
 #   npm.sh BUILD   BUILD the wasm build folder, which holds dbpix-1.0.0.tgz
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
