@@ -26,6 +26,7 @@
 # skip, with DBPIX_NOFAULT as the reason.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
 
 # bin HEX...: the bytes given in hex.
@@ -155,12 +156,6 @@ part() {
 	cut[${#wanted[@]}]=1
 }
 cut=()
-
-failed=0
-fail() {
-	echo "FAIL: $*"
-	failed=1
-}
 
 # expect STATUS LINE...: the exit status and the lines on standard output,
 # then the files: each named by want or gone as told, all others as before.
@@ -1089,8 +1084,7 @@ fi
 if [ -z "${DBPIX_BATCH:-}" ]; then
 	tool=$1
 	case $tool in /*) ;; *) tool=$PWD/$tool ;; esac
-	work=$(mktemp -d)
-	trap 'rm -rf "$work"' EXIT
+	workdir
 	scratch=$work/scratch
 	mkdir "$scratch"
 	"t_$2"

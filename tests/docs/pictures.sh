@@ -15,6 +15,7 @@
 #   pictures.sh --readme README.md   checks that the README gives each recipe
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib.sh"
 fixtures=$here/../fixtures
 
 # The recipes, each for a drawing.png of dark ink on a light or transparent
@@ -147,12 +148,6 @@ have() {
 		echo "$p is not installed"
 		exit 77
 	done
-}
-
-failed=0
-fail() {
-	echo "FAIL: $*"
-	failed=1
 }
 
 # field OFF LEN: the little-endian unsigned field of pic.bmp at OFF.
@@ -528,8 +523,8 @@ if [ $# -ne 2 ] || ! declare -F "t_$2" >/dev/null; then
 fi
 tool=$1
 case $tool in /*) ;; *) tool=$PWD/$tool ;; esac
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+workdir
+scratch=$work
 # GIMP keeps its settings in the home folder; a scratch one each run.
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache
 mkdir -p "$HOME"

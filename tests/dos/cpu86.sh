@@ -8,8 +8,8 @@
 set -u
 [ $# = 3 ] || { echo "usage: cpu86.sh EMU BIOS TOOL" >&2; exit 2; }
 [ "$(wc -c <"$2")" = 4096 ] || { echo "$2 is not 4096 bytes"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../lib.sh"
+workdir
 cat "$2" "$3" >"$work/bios"
 # A program that gets past the check runs 386 code as 8086 code, which may
 # never end.

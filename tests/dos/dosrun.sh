@@ -45,8 +45,9 @@ fi
 [ $# -ge 1 ] || { echo "usage: dosrun.sh --batch DIR BAT | dosrun.sh TOOL ARG..." >&2; exit 2; }
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shift
-io=$(mktemp -d)
-trap 'rm -rf "$io"' EXIT
+. "$(dirname "$0")/../lib.sh"
+workdir
+io=$work
 chmod 755 "$io"
 # The program sits on D: and its output and errorlevel go to E:, so that the
 # current folder holds only what the program leaves.
