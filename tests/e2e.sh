@@ -965,12 +965,12 @@ t_dos_fifo() {
 }
 
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
-# less than it needs (memneed in src/dos.ld), through tests/dos/lowmem.cpp, which
+# less than it needs (memneed in src/host/dos.ld), through tests/dos/lowmem.cpp, which
 # also starts it with the high halves of the 32-bit registers set.
 lowmem() {
 	local need
-	need=$(sed -n 's/^memneed = \(0x[0-9a-f]*\);$/\1/p' "$here/../src/dos.ld")
-	[ -n "$need" ] || fail "no memneed in src/dos.ld"
+	need=$(sed -n 's/^memneed = \(0x[0-9a-f]*\);$/\1/p' "$here/../src/host/dos.ld")
+	[ -n "$need" ] || fail "no memneed in src/host/dos.ld"
 	[ -n "${DBPIX_DOS_LOADER:-}" ] || fail "DBPIX_DOS_LOADER names no LOWMEM.COM"
 	local low=$((need / 16 - $1))
 	shift
