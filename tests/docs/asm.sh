@@ -18,6 +18,7 @@
 #   asm.sh --list                      names the assemblers, one a line
 #   asm.sh --readme README.md          checks that the README gives each row
 set -u
+. "$(dirname "$0")/../lib.sh"
 
 # The table, one row an assembler: the program it needs; the command that
 # rewrites pic.txt to pic.inc, or nothing when it takes the listing as it
@@ -102,8 +103,7 @@ asm=$1
 command -v "${prog[$asm]}" >/dev/null || { echo "${prog[$asm]} is not installed"; exit 77; }
 tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 shift 2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+workdir
 
 # u32 FILE OFF: the little-endian 32-bit field at OFF.
 u32() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
