@@ -1,5 +1,5 @@
 // The bytes alone (.bin) and the listing with each byte's pixels drawn in a
-// comment, through every assembler of the README's table (tests/asm.sh): the
+// comment, through every assembler of the README's table (tests/docs/asm.sh): the
 // .bin taken in by the assembler's incbin line, and the commented listing,
 // give the same bytes as the listing the page gives for that assembler.
 import assert from 'node:assert/strict';
@@ -12,7 +12,7 @@ let b;
 before(async () => (b = await start()));
 after(() => b.browser.close());
 
-const asm = fileURLToPath(new URL('../asm.sh', import.meta.url));
+const asm = fileURLToPath(new URL('../docs/asm.sh', import.meta.url));
 const syntax = {
 	pasmo: 'asis', z80asm: 'asis', 'gas-z80': 'asis', ca65: 'byte', xa: 'byte', '64tass': 'byte', dasm: 'byte',
 	acme: 'acme', nasm: 'suffix', yasm: 'suffix', fasm: 'suffix',
