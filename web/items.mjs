@@ -1,12 +1,17 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
 // and a listing read back, is remade into a BMP first.
+import { binary } from './bin.mjs';
 import { problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
+import { iscarray, readcarray } from './carray.mjs';
+import { frames } from './check.mjs';
 import { biggest, decode } from './decode.mjs';
+import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
-import { defaults, ground, remake, widest } from './remake.mjs';
+import { columns, defaults, ground, remake, widest } from './remake.mjs';
 import { goodprefix, nameprefix, restyle } from './syntax.mjs';
+import { badsplit, cropwidth, pieces } from './wide.mjs';
 
 let ids = 0;
 const ascii = new TextDecoder('latin1');
@@ -28,7 +33,8 @@ export function basename(file) {
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
 // listing, see readback.mjs), size (the BMP's, when a browser can show it),
-// problems (what the tool cannot tell of a BMP).
+// problems (what the tool cannot tell of a BMP), note (what the user should
+// know of how it was made, when there is something).
 
 // The width and height of the BMP bytes when they are a picture a browser
 // shows at that size, or null.
@@ -63,9 +69,9 @@ function made(name, kind, pic, o, prefix = nameprefix(name)) {
 }
 
 // An item for the picture pic opened, remade with the options o but for
-// invert, which is set so that the background the picture shows is 0.
-function found(name, pic, o, prefix) {
-	const g = ground(pic, o.threshold, o.alpha);
+// invert, which is set so that the background the picture shows (or g,
+// when given) is 0.
+function found(name, pic, o, prefix, g = ground(pic, o.threshold, o.alpha)) {
 	const item = made(name, 'image', pic, { ...o, invert: g === 'dark' }, prefix);
 	item.ground = g;
 	return item;
@@ -109,10 +115,37 @@ function pixelsof({ width, rows }) {
 	return { data, width, height: 10 };
 }
 
-// Items for the listing text, named after name; order as for readlisting.
-// Throws an Error saying why text is not a listing, or a RangeError when a
-// picture in it is too wide.
-export function fromlisting(name, text, order) {
+// The pixels of rows ('0' and '1', top first, width each) as a picture
+// decoded from a file.
+function pixelsrows(rows, width) {
+	const data = new Uint8ClampedArray(width * rows.length * 4).fill(255);
+	rows.forEach((r, y) => {
+		for (let x = 0; x < width; x++)
+			if (r[x] === '1')
+				data.fill(0, 4 * (y * width + x), 4 * (y * width + x) + 3);
+	});
+	return { data, width, height: rows.length };
+}
+
+// Items for the C arrays in text, each named after its array; width as
+// for readcarray. Throws an Error saying what is wrong.
+function fromcarray(text, width) {
+	let pics;
+	try {
+		pics = readcarray(text, width);
+	} catch (e) {
+		throw new Error(`not a C array of a picture: ${e.message}.`);
+	}
+	return pics.map((p) => made(p.name, 'listing', pixelsrows(p.rows, p.width), defaults));
+}
+
+// Items for the listing text, named after name; order as for readlisting;
+// or for the C arrays of bytes in it, width as for readcarray. Throws an
+// Error saying why text is not a listing, or a RangeError when a picture
+// in it is too wide.
+export function fromlisting(name, text, order, width = 0) {
+	if (iscarray(text))
+		return fromcarray(text, width);
 	let pics;
 	try {
 		pics = readlisting(text, order);
@@ -142,9 +175,10 @@ function istext(bytes) {
 }
 
 // The items a file named file with the bytes gives: a BMP as it is, a
-// listing's pictures, or any other picture remade with the options o.
+// listing's pictures (or a C array's, width as for readcarray), or any other
+// picture remade with the options o.
 // Throws an Error whose message says what is wrong with the file.
-export async function fromfile(file, bytes, o, order) {
+export async function fromfile(file, bytes, o, order, width = 0) {
 	const name = basename(file);
 	if (bytes.length === 0)
 		throw new Error('the file is empty.');
@@ -154,10 +188,69 @@ export async function fromfile(file, bytes, o, order) {
 	if ((bytes[0] === 0x42 && bytes[1] === 0x4d) || /\.bmp$/i.test(file))
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
-		return fromlisting(name, new TextDecoder().decode(bytes), order);
-	const item = found(name, await decode(bytes), o);
-	item.bytes = bytes; // shown beside the BMP made of it
-	return [item];
+		return fromlisting(name, new TextDecoder().decode(bytes), order, width);
+	const pic = await decode(bytes);
+	// An item of the picture pic named n, the file shown beside the BMP made of it.
+	// The frames of a picture are read alike, with the background of the first.
+	const g = ground(pic, o.threshold, o.alpha);
+	const one = (n, p) => {
+		try {
+			return Object.assign(found(n, p, o, undefined, g), { bytes });
+		} catch (e) {
+			const opts = { ...o, invert: g === 'dark' };
+			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts, ground: g, width: columns(p, opts) } }) : e;
+		}
+	};
+	const n = frames(bytes);
+	if (n > 1) {
+		const all = await allframes(bytes);
+		if (all && all.length > 1)
+			return all.map((p, k) => one(`${name}-${k + 1}`, p));
+		return [Object.assign(one(name, pic), { note: `it holds ${n} frames, and this browser gives only the first: that one was taken.` })];
+	}
+	return [one(name, pic)];
+}
+
+// A picture too wide for the tool, as fromfile's RangeError holds it in its
+// wide: { name, bytes, pic, opts, ground, width }, width the columns it makes.
+
+// The item of the first columns of the too wide picture w that the tool
+// reads once padded to a multiple of pad.
+export function cropped(w, pad) {
+	const item = made(w.name, 'image', w.pic, { ...w.opts, pad, from: 0, span: cropwidth(pad) });
+	return Object.assign(item, { bytes: w.bytes, ground: w.ground });
+}
+
+// The items, left to right, of the too wide picture w split every each
+// columns, named name-1, name-2 and so on; throws an Error when each is no
+// width for its pad.
+export function split(w, each) {
+	const why = badsplit(each, w.opts.pad);
+	if (why)
+		throw new Error(why);
+	return pieces(w.width, each).map(({ from, span }, k) => {
+		const item = made(`${w.name}-${k + 1}`, 'image', w.pic, { ...w.opts, from, span });
+		return Object.assign(item, { bytes: w.bytes, ground: w.ground });
+	});
+}
+
+// The crops offered for a too wide picture: [{ pad, width }], the widest
+// that pads within the limit for each pad.
+export function crops() {
+	return [8, 4].map((pad) => ({ pad, width: cropwidth(pad) }));
+}
+
+// The bytes item's listing holds, alone, in the bit order order.
+export function bytesof(item, order) {
+	return binary(item.result.listing, order);
+}
+
+// The width the too wide picture w is best split into: as few pieces as
+// can be, as even as can be, each a multiple of its pad.
+export function splitwidth(w) {
+	const pad = w.opts.pad;
+	const n = Math.ceil(w.width / cropwidth(pad));
+	return Math.min(cropwidth(pad), Math.ceil(w.width / n / pad) * pad);
 }
 
 // An item remade from the BMP item with the options o: the picture as the

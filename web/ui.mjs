@@ -1,11 +1,14 @@
 // The page's controls, the view: what is loaded, which picture is shown, and
 // the listing in the syntax chosen. It asks the model, items.mjs, for all it
 // shows, draws with preview.mjs and words listings with syntax.mjs.
-import { combined, drop, fromfile, fromlisting, inkwords, insert, items, listingtext, move, redo, remadebmp, rename, replace, words } from './items.mjs';
-import { draw } from './preview.mjs';
+import { bytesof, combined, cropped, crops, drop, fromfile, fromlisting, inkwords, insert, items, listingtext, move, redo, remadebmp, rename, replace, split, splitwidth, words } from './items.mjs';
+import { draw, thumbnail } from './preview.mjs';
 import { restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
+// The message box, moved beside each control that speaks: kept here, as it
+// may be out of the page while the part it was in is made again.
+const box = $('telling'), alerts = $('messages'), note = $('done');
 let shown = null;
 const urls = [];
 const ascii = new TextDecoder('latin1');
@@ -17,7 +20,6 @@ const shownlines = 200; // more would take longer to lay out than to make
 // Puts the message box beside the control near: after its paragraph, or at
 // the end of its entry in the list.
 function place(near) {
-	const box = $('telling');
 	const li = near.closest('li');
 	const at = li ?? near.closest('p') ?? near;
 	if (li)
@@ -37,20 +39,20 @@ function reveal(e) {
 // Says next to the control near what is wrong, one line each of why, and
 // brings it into view; with no why, takes the last message away.
 function tell(near, ...why) {
-	$('done').textContent = '';
-	$('messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+	note.textContent = '';
+	alerts.replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
 	if (why.length === 0)
 		return;
 	place(near);
-	reveal($('telling'));
+	reveal(box);
 }
 
 // Says next to the control near, in words, what it has done.
 function told(near, what) {
-	$('messages').replaceChildren();
+	alerts.replaceChildren();
 	place(near);
-	$('done').textContent = what;
-	reveal($('telling'));
+	note.textContent = what;
+	reveal(box);
 }
 
 // Downloads.
@@ -91,6 +93,7 @@ function style(item) {
 		syntax: $('syntax').value,
 		order: $('order').value,
 		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
+		comment: $('comment').checked,
 	};
 }
 
@@ -101,8 +104,11 @@ function options() {
 		invert: $('invert').checked,
 		alpha: $('alpha').checked,
 		dither: $('dither').checked,
+		method: $('method').value,
 		fit: $('fit').value,
 		pad: Number($('pad').value),
+		turn: Number($('turn').value),
+		flip: $('flip').value,
 	};
 }
 
@@ -113,8 +119,11 @@ function setoptions(o) {
 	$('invert').checked = o.invert;
 	$('alpha').checked = o.alpha;
 	$('dither').checked = o.dither;
+	$('method').value = o.method ?? 'floyd';
 	$('fit').value = o.fit;
 	$('pad').value = String(o.pad);
+	$('turn').value = String(o.turn ?? 0);
+	$('flip').value = o.flip ?? 'none';
 }
 
 // The list of pictures.
@@ -122,7 +131,6 @@ function setoptions(o) {
 // The list, in its order, the one shown marked; the message box, when it is
 // in an entry, kept in that entry.
 function list() {
-	const box = $('telling');
 	const at = box.closest('#list li')?.dataset.id;
 	if (at)
 		$('list').after(box);
@@ -144,8 +152,22 @@ function entry(item, k) {
 	const up = button('Up', () => shift(k, -1), `Move ${item.name} up`, k === 0);
 	const down = button('Down', () => shift(k, 1), `Move ${item.name} down`, k === items.length - 1);
 	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
-	li.append(pick, ...prefixbox(item), up, down, gone);
+	li.append(thumb(item), pick, ...prefixbox(item), up, down, gone);
 	return li;
+}
+
+// A small picture of the first columns of item's listing, made once for
+// its pixels.
+const thumbs = new WeakMap();
+function thumb(item) {
+	let span = thumbs.get(item.grid);
+	if (!span) {
+		span = Object.assign(document.createElement('span'), { className: 'thumb' });
+		span.setAttribute('aria-hidden', 'true');
+		span.append(thumbnail(item.grid, 48, 2));
+		thumbs.set(item.grid, span);
+	}
+	return span;
 }
 
 // The box for item's label prefix, with its label: [label, input].
@@ -272,6 +294,7 @@ function remaking(item) {
 	$('bmp-row').hidden = !own;
 	$('getbmp').textContent = `Download ${item.name}.bmp`;
 	$('gettxt').textContent = `Download ${item.name}.txt`;
+	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
 	if (own)
 		setoptions(item.opts);
 	const ink = inkwords(item);
@@ -287,8 +310,12 @@ function fit(img, size) {
 		img.removeAttribute('height');
 		return;
 	}
-	// Whole screen pixels a pixel for a small picture; a large one made 200 high.
-	const k = size.height <= 200 ? Math.floor(200 / size.height) : 200 / size.height;
+	// Whole screen pixels a pixel for a small picture, up to 200 high and, where
+	// it can be, 480 wide, but never under 40 high (a wide one scrolls); a
+	// large one made 200 high.
+	const k = size.height <= 200
+		? Math.max(Math.ceil(40 / size.height), Math.min(Math.floor(200 / size.height), Math.floor(480 / size.width)))
+		: 200 / size.height;
 	img.width = Math.max(1, Math.round(size.width * k));
 	img.height = Math.round(size.height * k);
 }
@@ -297,7 +324,7 @@ function fit(img, size) {
 function preview(item) {
 	const t = performance.now();
 	const grid = item.grid;
-	const size = grid.width <= 64 ? 20 : 8;
+	const size = grid.width <= 64 ? 20 : 16;
 	draw($('preview'), grid, size);
 	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	const prefix = style(item).prefix;
@@ -305,6 +332,7 @@ function preview(item) {
 		const s = document.createElement('span');
 		s.textContent = `${prefix}${n}`;
 		s.style.height = `${size}px`;
+		s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
 		return s;
 	}));
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
@@ -344,6 +372,7 @@ function add(made, at = null, how = '') {
 async function load(files, near = $('files')) {
 	const why = [];
 	const made = [];
+	const wides = [];
 	for (const f of files) {
 		let bytes;
 		try {
@@ -353,21 +382,63 @@ async function load(files, near = $('files')) {
 			continue;
 		}
 		try {
-			made.push(...(await fromfile(f.name, bytes, options(), $('order').value)));
+			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value));
+			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
+			made.push(...got);
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
+			if (e.wide)
+				wides.push(e.wide);
 		}
 	}
+	offer(wides);
 	add(made);
 	tell(near, ...why);
 	// How many loads have ended, for whoever waits on one.
 	document.documentElement.dataset.loads = String(++loads);
 }
 
+// Offers, for each picture too wide for the tool, what would fit: its
+// first columns cropped, or pictures of a width the user gives.
+function offer(wides) {
+	$('wide').replaceChildren(...wides.map((w, k) => {
+		const div = document.createElement('div');
+		div.setAttribute('role', 'group');
+		div.setAttribute('aria-label', `What to take of ${w.name}`);
+		const say = Object.assign(document.createElement('p'), {
+			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
+		});
+		const done = (what) => (e) => {
+			let made;
+			try {
+				made = what();
+			} catch (err) {
+				tell(e.currentTarget, `${w.name}: ${err.message}`);
+				return;
+			}
+			tell();
+			div.remove();
+			$('wide').hidden = $('wide').children.length === 0;
+			add(made);
+		};
+		const crop = ({ pad, width }) => button(`Its first ${width} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
+		const each = Object.assign(document.createElement('input'), {
+			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
+		});
+		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
+		const ways = document.createElement('p'), cut = document.createElement('p');
+		ways.append(...crops().flatMap((c) => [crop(c), ' ']));
+		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
+		div.append(say, ways, cut);
+		return div;
+	}));
+	$('wide').hidden = wides.length === 0;
+}
+
 // The listing s pasted, from the control near, drawn as the pictures it holds.
 function readback(s, near) {
 	try {
-		add(fromlisting('pasted', s, $('order').value));
+		add(fromlisting('pasted', s, $('order').value, Number($('cwidth').value)));
 		tell(near);
 	} catch (e) {
 		tell(near, `pasted: ${e.message}`);
@@ -382,7 +453,7 @@ $('files').addEventListener('change', async (e) => {
 });
 
 // Any change of a remake option remakes the picture shown, or says why not.
-for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
+for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pad', 'turn', 'flip'])
 	$(id).addEventListener(id === 'threshold' ? 'input' : 'change', () => {
 		$('threshold-value').value = $('threshold').value;
 		if (!shown || shown.kind === 'bmp')
@@ -398,7 +469,7 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
 		show(shown);
 	});
 
-for (const id of ['syntax', 'order', 'labelling'])
+for (const id of ['syntax', 'order', 'labelling', 'comment'])
 	$(id).addEventListener('change', () => listing());
 
 $('remake').addEventListener('click', async () => {
@@ -428,8 +499,12 @@ $('gettxt').addEventListener('click', () => {
 	save(`${shown.name}.txt`, latin(listingtext(shown, style(shown))), 'text/plain');
 	told($('gettxt'), `${shown.name}.txt is offered as a download.`);
 });
+$('getbin').addEventListener('click', () => {
+	save(`${shown.name}.bin`, bytesof(shown, $('order').value), 'application/octet-stream');
+	told($('getbin'), `${shown.name}.bin is offered as a download.`);
+});
 $('getall').addEventListener('click', () => {
-	save('listings.txt', latin(combined({ syntax: $('syntax').value, order: $('order').value })), 'text/plain');
+	save('listings.txt', latin(combined({ syntax: $('syntax').value, order: $('order').value, comment: $('comment').checked })), 'text/plain');
 	told($('getall'), `listings.txt, ${items.length} ${items.length === 1 ? 'picture' : 'pictures'}, is offered as a download.`);
 });
 
