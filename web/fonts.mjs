@@ -2,11 +2,13 @@
 // a bitmap font (BDF or PCF, gzipped or not) read here pixel for pixel, or
 // an outline font (TrueType, OpenType, WOFF, WOFF2) left to the browser.
 import { readbdf } from './bdf.mjs';
+import { loadface } from './outline.mjs';
 import { ispcf, readpcf } from './pcf.mjs';
 import { xfonts } from './xfonts.mjs';
 
 const biggest = 64 * 1024 * 1024; // bytes in a font file, or unpacked from one
 const read = new Map();
+const opened = new Map();
 
 // The names of the built-in fonts, the one shown first.
 export const builtins = xfonts.map((f) => f.name);
@@ -68,4 +70,29 @@ export async function readfont(bytes) {
 	if (isoutline(bytes))
 		return { outline: bytes };
 	return { bitmap: readbdf(new TextDecoder('latin1').decode(bytes)) };
+}
+
+// Adds the font in the file named file, with the bytes, to those a text can
+// be drawn in: { key, label, bitmap } or { key, label, family }, family the
+// name the outline font is loaded under. Throws as readfont does.
+export async function openfont(file, bytes) {
+	const f = await readfont(bytes);
+	const e = { key: `file:${opened.size + 1}`, label: file };
+	if (f.outline)
+		e.family = await loadface(f.outline);
+	else
+		e.bitmap = f.bitmap;
+	opened.set(e.key, e);
+	return e;
+}
+
+// The font key names: a built-in one by its name, one opened by the key
+// openfont gave it, or one of the system as system:NAME. { label, bitmap }
+// or { label, family }, or null when there is no such font.
+export function fontfor(key) {
+	if (builtins.includes(key))
+		return { label: `${key} (built in)`, bitmap: builtin(key) };
+	if (key.startsWith('system:'))
+		return { label: key.slice(7), family: key.slice(7) };
+	return opened.get(key) ?? null;
 }

@@ -71,19 +71,30 @@ function ink(g, t) {
 	return { w, h, bits };
 }
 
+const made = new Map(); // family, size and threshold -> the font glyphs() made
+
 // The characters of text, and the space, in family at size px made ink at
 // the threshold t: a font of the shape bdf.mjs gives, holding those the
 // font has; its cell the widest advance of the printable ASCII characters.
+// The font is kept, and each character drawn once.
 export function glyphs(family, size, t, text) {
 	family = css(family);
-	const g0 = context(1, 1, family, size);
-	const font = { name: family, ...metrics(g0), fallback: null, glyphs: new Map(), cell: 0 };
-	for (let c = 0x20; c < 0x7f; c++)
-		font.cell = Math.max(font.cell, Math.round(g0.measureText(String.fromCharCode(c)).width));
-	const lacks = new Set(lacking(family, size, [...text, ' ']));
-	for (const ch of new Set([...text, ' '])) {
-		if (lacks.has(ch))
+	const key = `${size} ${t} ${family}`;
+	let font = made.get(key);
+	if (!font) {
+		const g0 = context(1, 1, family, size);
+		font = { name: family, ...metrics(g0), fallback: null, glyphs: new Map(), cell: 0, lacks: new Set() };
+		for (let c = 0x20; c < 0x7f; c++)
+			font.cell = Math.max(font.cell, Math.round(g0.measureText(String.fromCharCode(c)).width));
+		made.set(key, font);
+	}
+	const fresh = [...new Set([...text, ' '])].filter((ch) => !font.glyphs.has(ch.codePointAt(0)) && !font.lacks.has(ch));
+	const lacks = new Set(lacking(family, size, fresh));
+	for (const ch of fresh) {
+		if (lacks.has(ch)) {
+			font.lacks.add(ch);
 			continue;
+		}
 		const adv = Math.round(context(1, 1, family, size).measureText(ch).width);
 		// Room around the pen for the glyph's overhang, on every side.
 		const o = 2 * size, base = 3 * size;
@@ -106,11 +117,6 @@ export function glyphs(family, size, t, text) {
 		font.glyphs.set(ch.codePointAt(0), { adv, w: gw, h: gh, x: gw ? x0 - o : 0, y: gh ? base - 1 - y1 : 0, bits: cut });
 	}
 	return font;
-}
-
-// The default rows above the baseline for family at size px.
-export function ascent(family, size) {
-	return metrics(context(1, 1, css(family), size));
 }
 
 // The ten rows of text as the browser lays it out in family at size px,
