@@ -1,12 +1,11 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
 // and a listing read back, is remade into a BMP first.
-import { problems, inverted } from './bmpinfo.mjs';
+import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { biggest, decode } from './decode.mjs';
-import { readlisting } from './readback.mjs';
-import { pixels } from './preview.mjs';
-import { defaults, remake } from './remake.mjs';
+import { pixels, readlisting } from './readback.mjs';
+import { defaults, remake, widest } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
 
 let ids = 0;
@@ -14,6 +13,23 @@ let ids = 0;
 // The file name without its last extension.
 export function basename(file) {
 	return file.replace(/\.[^.]*$/, '') || file;
+}
+
+// An item holds: id, name, kind ('bmp' as opened, 'image' remade from a
+// picture, 'listing' remade from a listing read back), prefix (its labels),
+// bmp (what the tool reads), bytes (the file opened, when there was one), pic
+// and opts (the picture and the options it was remade with), result (what
+// the tool printed, its status and listing), grid (the pixels of the
+// listing, see readback.mjs), size (the BMP's, when a browser can show it),
+// problems (what the tool cannot tell of a BMP).
+
+// The width and height of the BMP bytes when they are a picture a browser
+// shows at that size, or null.
+function size(bytes) {
+	const h = readbmp(bytes);
+	if (!h || h.width < 1 || h.width > widest || h.height < 1 || h.height > widest)
+		return null;
+	return { width: h.width, height: h.height };
 }
 
 // Runs the tool on item.bmp and keeps what it gives, timing it; item.t0 is
@@ -24,9 +40,10 @@ function run(item) {
 	item.result = convert(item.bmp);
 	const u = performance.now();
 	performance.measure('dbpix-convert', { start: t, end: u });
-	item.rows = pixels(item.result.listing);
+	item.grid = pixels(item.result.listing);
 	performance.measure('dbpix-read', { start: u, end: performance.now() });
-	item.problems = item.kind === 'bmp' ? problems(item.bmp, item.rows) : [];
+	item.problems = item.kind === 'bmp' ? problems(item.bmp, item.grid) : [];
+	item.size = size(item.bmp);
 	return item;
 }
 
@@ -110,10 +127,10 @@ export async function fromfile(file, bytes, o, order) {
 	return [item];
 }
 
-// An item remade from the BMP item: the picture as the browser sees it,
-// its ink kept where the tool sees it, or where the eye does when the ink
-// is at index 0.
-export async function remadebmp(item, o) {
+// An item remade from the BMP item with the options o: the picture as the
+// browser sees it, its ink kept where the tool sees it, or where the eye
+// does when the ink is at index 0.
+export async function remadebmp(item, o = defaults) {
 	const pic = await decode(item.bytes);
 	const swap = item.problems.some((p) => p.code === 'ink0');
 	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);

@@ -7,6 +7,11 @@ export const rows = 10;
 
 export const defaults = { threshold: 128, invert: false, alpha: true, dither: false, fit: 'scale', pad: 8 };
 
+// The grey level of the colour r, g, b, 0 to 255: how dark a pixel looks.
+export function grey(r, g, b) {
+	return 0.299 * r + 0.587 * g + 0.114 * b;
+}
+
 // The width the picture w x h gets from fit, before padding.
 export function fitwidth(w, h, fit) {
 	return fit === 'scale' ? Math.max(1, Math.round((w * rows) / h)) : w;
@@ -69,7 +74,7 @@ export function remake(pic, o = defaults) {
 	// Grey levels, a transparent pixel taken as the background's.
 	const g = new Float32Array(w * h);
 	for (let k = 0; k < w * h; k++) {
-		const v = 0.299 * data[4 * k] + 0.587 * data[4 * k + 1] + 0.114 * data[4 * k + 2];
+		const v = grey(data[4 * k], data[4 * k + 1], data[4 * k + 2]);
 		const a = o.alpha ? data[4 * k + 3] / 255 : 1;
 		g[k] = v * a + bg * (1 - a);
 	}

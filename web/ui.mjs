@@ -2,8 +2,6 @@
 // listing in the syntax chosen.
 import { fromfile, fromlisting, redo, remadebmp } from './items.mjs';
 import { draw } from './preview.mjs';
-import { readbmp } from './bmpinfo.mjs';
-import { defaults } from './remake.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -81,38 +79,45 @@ function setoptions(o) {
 
 // The list of pictures, in their order, the one shown marked.
 function list() {
-	const lis = items.map((item, k) => {
-		const li = document.createElement('li');
-		const pick = button(item.name, () => show(item));
-		pick.className = 'pick';
-		pick.setAttribute('aria-current', String(item === shown));
-		pick.setAttribute('aria-label', `Show ${item.name}`);
-		const label = document.createElement('label');
-		const input = document.createElement('input');
-		input.value = item.prefix;
-		input.id = `prefix-${item.id}`;
-		label.htmlFor = input.id;
-		label.textContent = `Labels of ${item.name}`;
-		input.addEventListener('change', () => {
-			const good = goodprefix(input.value);
-			input.setAttribute('aria-invalid', String(!good));
-			if (!good) {
-				tell(`${input.value}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
-				return;
-			}
-			tell();
-			item.prefix = input.value;
-			if (item === shown)
-				listing();
-		});
-		const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
-		const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
-		const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
-		li.append(pick, label, input, up, down, gone);
-		return li;
-	});
-	$('list').replaceChildren(...lis);
+	$('list').replaceChildren(...items.map(entry));
 	$('combined').hidden = items.length === 0;
+}
+
+// The list's entry for item, at k: what a user does to one picture.
+function entry(item, k) {
+	const li = document.createElement('li');
+	const pick = button(item.name, () => show(item));
+	pick.className = 'pick';
+	pick.setAttribute('aria-current', String(item === shown));
+	pick.setAttribute('aria-label', `Show ${item.name}`);
+	const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
+	const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
+	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
+	li.append(pick, ...prefixbox(item), up, down, gone);
+	return li;
+}
+
+// The box for item's label prefix, with its label: [label, input].
+function prefixbox(item) {
+	const label = document.createElement('label');
+	const input = document.createElement('input');
+	input.value = item.prefix;
+	input.id = `prefix-${item.id}`;
+	label.htmlFor = input.id;
+	label.textContent = `Labels of ${item.name}`;
+	input.addEventListener('change', () => {
+		const good = goodprefix(input.value);
+		input.setAttribute('aria-invalid', String(!good));
+		if (!good) {
+			tell(`${input.value}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
+			return;
+		}
+		tell();
+		item.prefix = input.value;
+		if (item === shown)
+			listing();
+	});
+	return [label, input];
 }
 
 // A button reading text that does what; named name for a screen reader.
@@ -148,7 +153,9 @@ function remove(k) {
 	(li ? li.querySelector('.pick') : $('files')).focus();
 }
 
-// Shows item: its pictures, what the tool said, its problems and listing.
+// Shows item: each part of the page about the picture shown, set up for it
+// in turn. A new control or view of an item goes in this list.
+const parts = [pictures, report, remaking, preview, listing];
 function show(item) {
 	shown = item;
 	list();
@@ -158,33 +165,8 @@ function show(item) {
 	if (!item)
 		return;
 	$('name').textContent = item.name;
-	const own = item.kind !== 'bmp';
-	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
-	if (item.bytes && item.kind === 'image')
-		$('original').src = url(item.bytes, '');
-	$('original').alt = `${item.name} as opened`;
-	// Both pictures as large as the preview's pixels, where they fit, sized
-	// before they load so that nothing moves under the pointer.
-	const h = readbmp(item.bmp);
-	fit($('made'), h && h.width > 0 && h.width <= 32767 ? h : null);
-	fit($('original'), item.pic ?? null);
-	$('made').src = url(item.bmp, 'image/bmp');
-	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
-	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
-	$('report').textContent = item.result.stdout;
-	const status = item.result.status;
-	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
-	const ps = item.problems;
-	$('problems').hidden = ps.length === 0;
-	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
-	$('options').hidden = !own;
-	$('bmp-row').hidden = !own;
-	$('getbmp').textContent = `Download ${item.name}.bmp`;
-	$('gettxt').textContent = `Download ${item.name}.txt`;
-	if (own)
-		setoptions(item.opts);
-	preview(item);
-	listing();
+	for (const part of parts)
+		part(item);
 	// From the start of its conversion to a page laid out, ready to paint.
 	if (item.t0) {
 		void document.body.offsetHeight;
@@ -193,9 +175,47 @@ function show(item) {
 	}
 }
 
-// Sizes img for a picture { width, height }, or leaves it to the browser.
+// The picture opened and the BMP the tool reads, side by side.
+function pictures(item) {
+	const own = item.kind !== 'bmp';
+	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
+	if (item.bytes && item.kind === 'image')
+		$('original').src = url(item.bytes, '');
+	$('original').alt = `${item.name} as opened`;
+	// Both pictures as large as the preview's pixels, where they fit, sized
+	// before they load so that nothing moves under the pointer.
+	fit($('made'), item.size);
+	fit($('original'), item.pic ?? null);
+	$('made').src = url(item.bmp, 'image/bmp');
+	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
+	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
+}
+
+// What the tool printed, its status, and what it cannot tell of a BMP.
+function report(item) {
+	$('report').textContent = item.result.stdout;
+	const status = item.result.status;
+	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
+	const ps = item.problems;
+	$('problems').hidden = ps.length === 0;
+	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
+}
+
+// The options a picture was remade with, and the downloads of the item.
+function remaking(item) {
+	const own = item.kind !== 'bmp';
+	$('options').hidden = !own;
+	$('bmp-row').hidden = !own;
+	$('getbmp').textContent = `Download ${item.name}.bmp`;
+	$('gettxt').textContent = `Download ${item.name}.txt`;
+	if (own)
+		setoptions(item.opts);
+}
+
+// Sizes img for a picture { width, height }, or leaves it to the browser
+// when size is null.
 function fit(img, size) {
-	if (!size || size.height < 1 || size.height > 32767) {
+	if (!size) {
 		img.removeAttribute('width');
 		img.removeAttribute('height');
 		return;
@@ -209,10 +229,10 @@ function fit(img, size) {
 // Draws the ten rows of the listing of item beside the picture, timing it.
 function preview(item) {
 	const t = performance.now();
-	const rows = item.rows;
-	const size = rows.width <= 64 ? 20 : 8;
-	draw($('preview'), rows, size);
-	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${rows.width} pixels wide, TEXT9 at the bottom`);
+	const grid = item.grid;
+	const size = grid.width <= 64 ? 20 : 8;
+	draw($('preview'), grid, size);
+	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	const prefix = style(item).prefix;
 	$('labels').replaceChildren(...[0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map((n) => {
 		const s = document.createElement('span');
@@ -223,22 +243,22 @@ function preview(item) {
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
 }
 
-// Shows the listing of the picture shown in the syntax chosen: its first
+// Shows the listing of item (the one shown) in the syntax chosen: its first
 // lines, as many as can be laid out at once.
-function listing() {
-	if (!shown)
+function listing(item = shown) {
+	if (!item)
 		return;
-	const bytes = shown.result.listing;
+	const bytes = item.result.listing;
 	let end = 0, lines = 1;
 	for (let k = bytes.indexOf(0x0a); k >= 0; k = bytes.indexOf(0x0a, k + 1), lines++)
 		if (lines === shownlines)
 			end = k - 1;
 	const head = lines > shownlines ? bytes.subarray(0, end) : bytes;
-	$('listing').textContent = restyle(ascii.decode(head), style(shown)).replaceAll('\r\n', '\n');
+	$('listing').textContent = restyle(ascii.decode(head), style(item)).replaceAll('\r\n', '\n');
 	$('more').textContent = lines > shownlines
 		? `The first ${shownlines} of its ${lines} lines; the download and the copy hold them all.`
 		: '';
-	const prefix = style(shown).prefix;
+	const prefix = style(item).prefix;
 	[...$('labels').children].forEach((s, n) => (s.textContent = `${prefix}${n}`));
 }
 
@@ -297,12 +317,12 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
 	});
 
 for (const id of ['syntax', 'order', 'labelling'])
-	$(id).addEventListener('change', listing);
+	$(id).addEventListener('change', () => listing());
 
 $('remake').addEventListener('click', async () => {
 	const item = shown;
 	try {
-		const n = await remadebmp(item, defaults);
+		const n = await remadebmp(item);
 		tell();
 		add([n], items.indexOf(item) + 1);
 	} catch (e) {
