@@ -87,7 +87,24 @@ export function glyphs(family, size, t, text) {
 		for (let c = 0x20; c < 0x7f; c++)
 			font.cell = Math.max(font.cell, Math.round(g0.measureText(String.fromCharCode(c)).width));
 		made.set(key, font);
+		// Its rows above and below the baseline those of the ink of its tall
+		// letters and of its descenders: browsers round the font's own
+		// figures each its own way.
+		draw(font, family, size, t, 'Hbdfhklgjpqy');
+		const ink = (s) => [...s].map((ch) => font.glyphs.get(ch.codePointAt(0))).filter((g) => g && g.h);
+		const up = ink('Hbdfhkl'), down = ink('gjpqy');
+		if (up.length)
+			font.ascent = Math.max(...up.map((g) => g.y + g.h));
+		if (down.length)
+			font.descent = Math.max(0, ...down.map((g) => -g.y));
 	}
+	draw(font, family, size, t, text);
+	return font;
+}
+
+// Adds to font the glyphs of the characters of text, and of the space, that
+// it does not hold yet, leaving out those family lacks.
+function draw(font, family, size, t, text) {
 	const fresh = [...new Set([...text, ' '])].filter((ch) => !font.glyphs.has(ch.codePointAt(0)) && !font.lacks.has(ch));
 	const lacks = new Set(lacking(family, size, fresh));
 	for (const ch of fresh) {
@@ -116,7 +133,6 @@ export function glyphs(family, size, t, text) {
 			cut.set(bits.subarray((y0 + y) * w + x0, (y0 + y) * w + x0 + gw), y * gw);
 		font.glyphs.set(ch.codePointAt(0), { adv, w: gw, h: gh, x: gw ? x0 - o : 0, y: gh ? base - 1 - y1 : 0, bits: cut });
 	}
-	return font;
 }
 
 // The ten rows of text as the browser lays it out in family at size px,

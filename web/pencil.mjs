@@ -113,6 +113,12 @@ export class Pencil {
 		return true;
 	}
 
+	// Undoes the last edit and forgets it, as if it had never been made.
+	drop() {
+		if (this.undo())
+			this.undone.pop();
+	}
+
 	// Keeps the edit e, made just now; nothing undone can be redone after it.
 	push(e) {
 		this.done.push(e);
