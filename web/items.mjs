@@ -3,14 +3,18 @@
 // and a listing read back, is remade into a BMP first; a text, a blank
 // picture and any picture edited by hand are written as a BMP from their
 // pixels.
+import { binary } from './bin.mjs';
 import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
+import { frames } from './check.mjs';
 import { biggest, decode } from './decode.mjs';
+import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
 import { Pencil } from './pencil.mjs';
-import { defaults, remake, widest, writebmp } from './remake.mjs';
+import { columns, defaults, remake, widest, writebmp } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
 import { drawtext } from './text.mjs';
+import { badsplit, cropwidth, pieces } from './wide.mjs';
 
 let ids = 0;
 
@@ -26,9 +30,10 @@ export function basename(file) {
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
 // listing, see readback.mjs), size (the BMP's, when a browser can show it),
-// problems (what the tool cannot tell of a BMP); once edited, or drawn from
-// the start, pencil (its pixels and their edits, pencil.mjs) and was (the
-// kind and BMP it had before its first edit); a text, text (what it was
+// problems (what the tool cannot tell of a BMP), note (what the user should
+// know of how it was made, when there is something); once edited, or drawn
+// from the start, pencil (its pixels and their edits, pencil.mjs) and was
+// (the kind and BMP it had before its first edit); a text, text (what it was
 // drawn from, as drawtext takes it) and notes (what to know of it).
 
 // The width and height of the BMP bytes when they are a picture a browser
@@ -146,9 +151,67 @@ export async function fromfile(file, bytes, o, order) {
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order);
-	const item = made(name, 'image', await decode(bytes), o);
-	item.bytes = bytes; // shown beside the BMP made of it
-	return [item];
+	const pic = await decode(bytes);
+	// An item of the picture pic named n, the file shown beside the BMP made of it.
+	const one = (n, p) => {
+		try {
+			return Object.assign(made(n, 'image', p, o), { bytes });
+		} catch (e) {
+			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts: { ...o }, width: columns(p, o) } }) : e;
+		}
+	};
+	const n = frames(bytes);
+	if (n > 1) {
+		const all = await allframes(bytes);
+		if (all && all.length > 1)
+			return all.map((p, k) => one(`${name}-${k + 1}`, p));
+		return [Object.assign(one(name, pic), { note: `it holds ${n} frames, and this browser gives only the first: that one was taken.` })];
+	}
+	return [one(name, pic)];
+}
+
+// A picture too wide for the tool, as fromfile's RangeError holds it in its
+// wide: { name, bytes, pic, opts, width }, width the columns it makes.
+
+// The item of the first columns of the too wide picture w that the tool
+// reads once padded to a multiple of pad.
+export function cropped(w, pad) {
+	const item = made(w.name, 'image', w.pic, { ...w.opts, pad, from: 0, span: cropwidth(pad) });
+	item.bytes = w.bytes;
+	return item;
+}
+
+// The items, left to right, of the too wide picture w split every each
+// columns, named name-1, name-2 and so on; throws an Error when each is no
+// width for its pad.
+export function split(w, each) {
+	const why = badsplit(each, w.opts.pad);
+	if (why)
+		throw new Error(why);
+	return pieces(w.width, each).map(({ from, span }, k) => {
+		const item = made(`${w.name}-${k + 1}`, 'image', w.pic, { ...w.opts, from, span });
+		item.bytes = w.bytes;
+		return item;
+	});
+}
+
+// The crops offered for a too wide picture: [{ pad, width }], the widest
+// that pads within the limit for each pad.
+export function crops() {
+	return [8, 4].map((pad) => ({ pad, width: cropwidth(pad) }));
+}
+
+// The bytes item's listing holds, alone, in the bit order order.
+export function bytesof(item, order) {
+	return binary(item.result.listing, order);
+}
+
+// The width the too wide picture w is best split into: as few pieces as
+// can be, as even as can be, each a multiple of its pad.
+export function splitwidth(w) {
+	const pad = w.opts.pad;
+	const n = Math.ceil(w.width / cropwidth(pad));
+	return Math.min(cropwidth(pad), Math.ceil(w.width / n / pad) * pad);
 }
 
 // An item remade from the BMP item with the options o: the picture as the
@@ -168,11 +231,6 @@ function topfirst({ width, bits }) {
 	for (let k = 0; k < 10; k++)
 		top.set(bits.subarray(k * width, Math.min(bits.length, (k + 1) * width)), (9 - k) * width);
 	return { width, bits: top };
-}
-
-// The widest a picture may be before it is padded to a multiple of pad.
-function most(pad) {
-	return Math.floor(widest / pad) * pad;
 }
 
 // Writes item.bmp from the pixels of its pencil, padded with blank columns
@@ -263,8 +321,8 @@ function named(base) {
 // A blank picture of width columns, padded to a multiple of pad; throws a
 // RangeError when it is too wide.
 export function blank(width, pad = defaults.pad) {
-	if (!(width >= 1 && width <= most(pad)))
-		throw new RangeError(`${width} columns: a blank picture has 1 to ${most(pad)}.`);
+	if (!(width >= 1 && width <= cropwidth(pad)))
+		throw new RangeError(`${width} columns: a blank picture has 1 to ${cropwidth(pad)}.`);
 	const name = named('blank');
 	const item = { id: ++ids, name, kind: 'drawn', prefix: nameprefix(name), opts: { ...defaults, pad } };
 	item.pencil = new Pencil(width);
@@ -273,9 +331,9 @@ export function blank(width, pad = defaults.pad) {
 
 // An item of the text t (as drawtext takes it, with pad, the multiple its
 // width is padded to), its notes what the user should know of it; throws as
-// drawtext does, and an Error when there is no text.
+// textof does.
 export function fromtext(t) {
-	const r = textof(t);
+	const r = textof(t, 'text');
 	const name = named('text');
 	const item = { id: ++ids, name, kind: 'text', prefix: nameprefix(name), opts: { ...defaults, pad: t.pad } };
 	item.pencil = new Pencil(r.width, r.bits);
@@ -283,20 +341,35 @@ export function fromtext(t) {
 }
 
 // Draws the text item anew from t, its edits replaced by the new text (as
-// one more edit, undone as the others are); throws as fromtext does,
-// leaving the item as it was.
+// one more edit, undone as the others are); throws as textof does, leaving
+// the item as it was.
 export function retext(item, t) {
-	const r = textof(t);
+	const r = textof(t, item.name);
 	item.opts.pad = t.pad;
 	item.pencil.replace(r.width, r.bits, 'text');
 	return settext(item, t, r);
 }
 
-// The text t drawn, or why not.
-function textof(t) {
+// The text t drawn, or why not: an Error when there is no text, a
+// RangeError when it is too wide, whose wide is the text as a picture too
+// wide, as fromfile's is, named name.
+function textof(t, name) {
 	if ([...t.text].length === 0)
 		throw new Error('no text: type a line to draw it.');
-	return drawtext({ ...t, most: most(t.pad) });
+	try {
+		return drawtext({ ...t, most: cropwidth(t.pad) });
+	} catch (e) {
+		if (e.wide) {
+			const { width, bits } = e.wide;
+			const data = new Uint8ClampedArray(width * 40).fill(255);
+			for (let k = 0; k < bits.length; k++)
+				if (bits[k])
+					data.fill(0, 4 * k, 4 * k + 3);
+			const opts = { ...defaults, fit: 'top', pad: t.pad };
+			e.wide = { name, pic: { data, width, height: 10 }, opts, width };
+		}
+		throw e;
+	}
 }
 
 // Keeps t and what drawing it gave on item, and writes its BMP.

@@ -137,31 +137,24 @@ function draw(font, family, size, t, text) {
 
 // The ten rows of text as the browser lays it out in family at size px,
 // spacing more pixels after each character, the baseline base rows from the
-// top, made ink at the threshold t: { width, bits, fit }, bits null and fit
-// the characters that end within most columns when it is wider than that.
-export function line(family, size, t, text, { spacing = 0, base, most = Infinity }) {
+// top, made ink at the threshold t: { width, bits }. A line wider than a
+// canvas may be is drawn a piece at a time.
+export function line(family, size, t, text, { spacing = 0, base }) {
 	family = css(family);
 	const g = context(1, 1, family, size);
 	g.letterSpacing = `${spacing}px`;
-	const span = (s) => {
-		const m = g.measureText(s);
-		return Math.max(0, Math.ceil(Math.max(m.width - (s ? spacing : 0), m.actualBoundingBoxRight)));
-	};
-	const chars = [...text];
-	const width = span(text);
-	if (width > most) {
-		let lo = 0, hi = chars.length;
-		while (lo < hi) {
-			const mid = (lo + hi + 1) >> 1;
-			if (span(chars.slice(0, mid).join('')) <= most)
-				lo = mid;
-			else
-				hi = mid - 1;
-		}
-		return { width, bits: null, fit: lo };
+	const m = g.measureText(text);
+	const width = Math.max(0, Math.ceil(Math.max(m.width - (text ? spacing : 0), m.actualBoundingBoxRight)));
+	const bits = new Uint8Array(width * rows);
+	const piece = 8192;
+	for (let from = 0; from < width; from += piece) {
+		const w = Math.min(piece, width - from);
+		const c = context(w, rows, family, size);
+		c.letterSpacing = `${spacing}px`;
+		c.fillText(text, -from, base);
+		const ink1 = ink(c, t).bits;
+		for (let y = 0; y < rows; y++)
+			bits.set(ink1.subarray(y * w, (y + 1) * w), y * width + from);
 	}
-	const c = context(width, rows, family, size);
-	c.letterSpacing = `${spacing}px`;
-	c.fillText(text, 0, base);
-	return { width, bits: ink(c, t).bits, fit: chars.length };
+	return { width, bits };
 }

@@ -23,3 +23,15 @@ export function draw(canvas, { width, bits }, size) {
 	canvas.style.height = `${10 * size}px`;
 	canvas.style.backgroundSize = `${size}px ${size}px`;
 }
+
+// A canvas of the first columns (at most cols) of grid, drawn as draw does,
+// size screen pixels a pixel.
+export function thumbnail(grid, cols, size) {
+	const w = Math.min(grid.width, cols);
+	const bits = new Uint8Array(10 * w);
+	for (let y = 0; y < 10; y++)
+		bits.set(grid.bits.subarray(y * grid.width, y * grid.width + w), y * w);
+	const canvas = document.createElement('canvas');
+	draw(canvas, { width: w, bits }, size);
+	return canvas;
+}

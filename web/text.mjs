@@ -65,8 +65,7 @@ function glyphof(font, cp) {
 }
 
 // The ten rows of text in font: { width, bits, missing, fit, cut }, bits 1
-// for ink, top row first, width columns a row, or null when wider than most;
-// missing the characters the font lacks, each once; fit how many characters
+// for ink, top row first, width columns a row; missing the characters the font lacks, each once; fit how many characters
 // end within most columns; cut as cut() gives it.
 // o: spacing, blank columns added between characters (fewer when negative);
 // base, the rows above the baseline; advance, 'font' (each glyph's own
@@ -100,8 +99,6 @@ export function layout(font, text, { spacing = 0, base = baseline(font), advance
 		pen = Math.max(0, pen);
 	});
 	const over = cut(new Set(placed.map(([g]) => g)), base);
-	if (width > most)
-		return { width, bits: null, missing, fit, cut: over };
 	const bits = new Uint8Array(width * rows);
 	for (const [g, at] of placed) {
 		const top = base - g.y - g.h; // the row of the glyph's top row
@@ -123,8 +120,8 @@ function named(ch) {
 // or the font's best when null), notes what the user should know of it.
 // t also gives spacing and advance as layout() takes them, and for an
 // outline font size, its pixels to the em, and threshold; most the widest
-// it may be. Throws a RangeError when it is wider, an Error when there is
-// no such font.
+// it may be. Throws a RangeError when it is wider, its wide the text drawn
+// all the same, { width, bits }; an Error when there is no such font.
 export function drawtext(t) {
 	const f = fontfor(t.font);
 	if (!f)
@@ -148,7 +145,7 @@ export function drawtext(t) {
 		const parts = [r.cut.above && `${r.cut.above} ${r.cut.above === 1 ? 'row' : 'rows'} above the ten`, r.cut.below && `${r.cut.below} ${r.cut.below === 1 ? 'row' : 'rows'} below them`].filter(Boolean);
 		notes.push(`In ${f.label}${tall}, the ink of this text reaches ${parts.join(' and ')}, cut off: the listing holds ten rows, here ${base} above the baseline and ${rows - base} below; the baseline moves them.`);
 	}
-	if (!r.bits)
-		throw new RangeError(`${r.width} pixels wide; dbpix reads at most ${t.most}: the first ${r.fit} characters fit.`);
+	if (r.width > t.most)
+		throw Object.assign(new RangeError(`${r.width} pixels wide, and dbpix reads at most ${t.most} padded to a multiple of ${t.pad}: the first ${r.fit} characters fit. What can be taken of it is offered under Pictures.`), { wide: { width: r.width, bits: r.bits } });
 	return { width: r.width, bits: r.bits, base, notes };
 }

@@ -1,8 +1,8 @@
 // The page's controls: what is loaded, which picture is shown, and the
 // listing in the syntax chosen; a text drawn, and the pencil on the preview.
 import { openfont } from './fonts.mjs';
-import { blank, drawnwidth, edit, fromfile, fromlisting, fromtext, history, pixelat, redo, remadebmp, retext, undo } from './items.mjs';
-import { draw } from './preview.mjs';
+import { blank, bytesof, cropped, crops, drawnwidth, edit, fromfile, fromlisting, fromtext, history, pixelat, redo, remadebmp, retext, split, splitwidth, undo } from './items.mjs';
+import { draw, thumbnail } from './preview.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -47,6 +47,7 @@ function style(item) {
 		syntax: $('syntax').value,
 		order: $('order').value,
 		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
+		comment: $('comment').checked,
 	};
 }
 
@@ -62,8 +63,11 @@ function options() {
 		invert: $('invert').checked,
 		alpha: $('alpha').checked,
 		dither: $('dither').checked,
+		method: $('method').value,
 		fit: $('fit').value,
 		pad: Number($('pad').value),
+		turn: Number($('turn').value),
+		flip: $('flip').value,
 	};
 }
 
@@ -74,8 +78,11 @@ function setoptions(o) {
 	$('invert').checked = o.invert;
 	$('alpha').checked = o.alpha;
 	$('dither').checked = o.dither;
+	$('method').value = o.method ?? 'floyd';
 	$('fit').value = o.fit;
 	$('pad').value = String(o.pad);
+	$('turn').value = String(o.turn ?? 0);
+	$('flip').value = o.flip ?? 'none';
 }
 
 // The list of pictures, in their order, the one shown marked.
@@ -94,8 +101,22 @@ function entry(item, k) {
 	const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
 	const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
 	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
-	li.append(pick, ...prefixbox(item), up, down, gone);
+	li.append(thumb(item), pick, ...prefixbox(item), up, down, gone);
 	return li;
+}
+
+// A small picture of the first columns of item's listing, made once for
+// its pixels.
+const thumbs = new WeakMap();
+function thumb(item) {
+	let span = thumbs.get(item.grid);
+	if (!span) {
+		span = Object.assign(document.createElement('span'), { className: 'thumb' });
+		span.setAttribute('aria-hidden', 'true');
+		span.append(thumbnail(item.grid, 48, 2));
+		thumbs.set(item.grid, span);
+	}
+	return span;
 }
 
 // The box for item's label prefix, with its label: [label, input].
@@ -208,6 +229,7 @@ function remaking(item) {
 	$('bmp-row').hidden = item.kind === 'bmp';
 	$('getbmp').textContent = `Download ${item.name}.bmp`;
 	$('gettxt').textContent = `Download ${item.name}.txt`;
+	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
 	if (item.pic)
 		setoptions(item.opts);
 }
@@ -220,8 +242,12 @@ function fit(img, size) {
 		img.removeAttribute('height');
 		return;
 	}
-	// Whole screen pixels a pixel for a small picture; a large one made 200 high.
-	const k = size.height <= 200 ? Math.floor(200 / size.height) : 200 / size.height;
+	// Whole screen pixels a pixel for a small picture, up to 200 high and, where
+	// it can be, 480 wide, but never under 40 high (a wide one scrolls); a
+	// large one made 200 high.
+	const k = size.height <= 200
+		? Math.max(Math.ceil(40 / size.height), Math.min(Math.floor(200 / size.height), Math.floor(480 / size.width)))
+		: 200 / size.height;
 	img.width = Math.max(1, Math.round(size.width * k));
 	img.height = Math.round(size.height * k);
 }
@@ -230,7 +256,7 @@ function fit(img, size) {
 function preview(item) {
 	const t = performance.now();
 	const grid = item.grid;
-	const size = grid.width <= 64 ? 20 : 8;
+	const size = grid.width <= 64 ? 20 : 16;
 	draw($('preview'), grid, size);
 	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	const prefix = style(item).prefix;
@@ -238,6 +264,7 @@ function preview(item) {
 		const s = document.createElement('span');
 		s.textContent = `${prefix}${n}`;
 		s.style.height = `${size}px`;
+		s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
 		return s;
 	}));
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
@@ -274,6 +301,7 @@ function add(made, at = null) {
 async function load(files) {
 	const why = [];
 	const made = [];
+	const wides = [];
 	for (const f of files) {
 		let bytes;
 		try {
@@ -283,15 +311,57 @@ async function load(files) {
 			continue;
 		}
 		try {
-			made.push(...(await fromfile(f.name, bytes, options(), $('order').value)));
+			const got = await fromfile(f.name, bytes, options(), $('order').value);
+			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
+			made.push(...got);
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
+			if (e.wide)
+				wides.push(e.wide);
 		}
 	}
 	tell(...why);
+	offer(wides);
 	add(made);
 	// How many loads have ended, for whoever waits on one.
 	document.documentElement.dataset.loads = String(++loads);
+}
+
+// Offers, for each picture too wide for the tool, what would fit: its
+// first columns cropped, or pictures of a width the user gives.
+function offer(wides) {
+	$('wide').replaceChildren(...wides.map((w, k) => {
+		const div = document.createElement('div');
+		div.setAttribute('role', 'group');
+		div.setAttribute('aria-label', `What to take of ${w.name}`);
+		const say = Object.assign(document.createElement('p'), {
+			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
+		});
+		const done = (what) => () => {
+			let made;
+			try {
+				made = what();
+			} catch (e) {
+				tell(`${w.name}: ${e.message}`);
+				return;
+			}
+			tell();
+			div.remove();
+			$('wide').hidden = $('wide').children.length === 0;
+			add(made);
+		};
+		const crop = ({ pad, width }) => button(`Its first ${width} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
+		const each = Object.assign(document.createElement('input'), {
+			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
+		});
+		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
+		const ways = document.createElement('p'), cut = document.createElement('p');
+		ways.append(...crops().flatMap((c) => [crop(c), ' ']));
+		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
+		div.append(say, ways, cut);
+		return div;
+	}));
+	$('wide').hidden = wides.length === 0;
 }
 
 $('files').addEventListener('change', async (e) => {
@@ -300,7 +370,7 @@ $('files').addEventListener('change', async (e) => {
 });
 
 // Any change of a remake option remakes the picture shown, or says why not.
-for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
+for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pad', 'turn', 'flip'])
 	$(id).addEventListener(id === 'threshold' ? 'input' : 'change', () => {
 		$('threshold-value').value = $('threshold').value;
 		if (!shown?.pic)
@@ -316,7 +386,7 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
 		show(shown);
 	});
 
-for (const id of ['syntax', 'order', 'labelling'])
+for (const id of ['syntax', 'order', 'labelling', 'comment'])
 	$(id).addEventListener('change', () => listing());
 
 $('remake').addEventListener('click', async () => {
@@ -332,6 +402,7 @@ $('remake').addEventListener('click', async () => {
 
 $('getbmp').addEventListener('click', () => save(`${shown.name}.bmp`, shown.bmp, 'image/bmp'));
 $('gettxt').addEventListener('click', () => save(`${shown.name}.txt`, latin(text(shown)), 'text/plain'));
+$('getbin').addEventListener('click', () => save(`${shown.name}.bin`, bytesof(shown, $('order').value), 'application/octet-stream'));
 $('getall').addEventListener('click', () => {
 	const all = items.map((item) => text(item, { ...style(item), prefix: item.prefix })).join('');
 	save('listings.txt', latin(all), 'text/plain');
@@ -426,6 +497,8 @@ function typed(e) {
 		note(...shown.notes);
 	} catch (err) {
 		note(err.message);
+		if (err.wide)
+			offer([err.wide]);
 	}
 }
 

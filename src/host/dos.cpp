@@ -1,5 +1,5 @@
-// MS-DOS: a .COM program on the services of int 21h alone, with no C library
-// at all; its start-up code is here too.
+// The host layer for MS-DOS: int 21h, and the .COM program's start-up code.
+// It uses the services of int 21h alone, with no C library at all.
 #include "host.hpp"
 
 #include <cstdint>
@@ -99,7 +99,7 @@ int handle(reply r)
 
 } // namespace
 
-// The program segment prefix, which DOS puts before the image (src/dos.ld).
+// The program segment prefix, which DOS puts before the image (dos.ld).
 extern "C" const volatile unsigned char psp[256];
 
 // The compiler may call these for copies and fills of its own.

@@ -10,7 +10,7 @@
 # DBPIX_DOS_IMG=FILE mounts the floppy image FILE as A: first,
 # DBPIX_DOS_USER=NAME runs DOSBox as that user, when this runs as root, and
 # DBPIX_DOS_LOW=N runs TOOL in a block of N paragraphs through the loader
-# DBPIX_DOS_LOADER (tests/lowmem.cpp).
+# DBPIX_DOS_LOADER (tests/dos/lowmem.cpp).
 set -u
 
 # batch DIR BAT [MOUNT...]: runs BAT in DOSBox, the extra mounts first.
@@ -45,8 +45,9 @@ fi
 [ $# -ge 1 ] || { echo "usage: dosrun.sh --batch DIR BAT | dosrun.sh TOOL ARG..." >&2; exit 2; }
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shift
-io=$(mktemp -d)
-trap 'rm -rf "$io"' EXIT
+. "$(dirname "$0")/../lib.sh"
+workdir
+io=$work
 chmod 755 "$io"
 # The program sits on D: and its output and errorlevel go to E:, so that the
 # current folder holds only what the program leaves.

@@ -15,7 +15,8 @@
 #   pictures.sh --readme README.md   checks that the README gives each recipe
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-fixtures=$here/fixtures
+. "$here/../lib.sh"
+fixtures=$here/../fixtures
 
 # The recipes, each for a drawing.png of dark ink on a light or transparent
 # background: flattened onto white, scaled to ten rows keeping its
@@ -149,12 +150,6 @@ have() {
 	done
 }
 
-failed=0
-fail() {
-	echo "FAIL: $*"
-	failed=1
-}
-
 # field OFF LEN: the little-endian unsigned field of pic.bmp at OFF.
 field() { od -An -tu"$2" -j "$1" -N "$2" "$scratch/pic.bmp" | tr -d ' '; }
 
@@ -246,7 +241,7 @@ changed() {
 			cmd=${cmd/"$from"/"$to"}
 		done <<<"${change[$t:$c]}"
 	done
-	cmd=${cmd//"$bmp8"/"$here/../examples/bmp8.scm"}
+	cmd=${cmd//"$bmp8"/"$here/../../examples/bmp8.scm"}
 }
 
 # converts TOOL DRAWING WIDTH CHANGE...: runs TOOL's recipe with the changes
@@ -528,8 +523,8 @@ if [ $# -ne 2 ] || ! declare -F "t_$2" >/dev/null; then
 fi
 tool=$1
 case $tool in /*) ;; *) tool=$PWD/$tool ;; esac
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+workdir
+scratch=$work
 # GIMP keeps its settings in the home folder; a scratch one each run.
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache
 mkdir -p "$HOME"

@@ -16,7 +16,7 @@
 // PROG starts with the high halves of the 386's 32-bit registers set: DOS
 // gives a program no promise about them. A rule it cannot read, or a DOS
 // call of its own that fails, prints "FAULT failed" and ends with
-// errorlevel 1. Built by the DOS toolchain with src/dos.ld.
+// errorlevel 1. Built by the DOS toolchain with src/host/dos.ld.
 #include "dosload.hpp"
 
 asm(LOADSTART R"(

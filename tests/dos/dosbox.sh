@@ -13,8 +13,8 @@ cp "$1" "$dir/c/DBPIX.COM"
 # The fault_* cases run the tool through FAULT.COM (faultdos.cpp).
 if [ -n "${DBPIX_DOS_FAULT:-}" ]; then cp "$DBPIX_DOS_FAULT" "$dir/c/FAULT.COM" || exit 1; fi
 k=0
-for c in $(bash "$here/e2e.sh" --list | grep -v '^dos_'); do
-	DBPIX_HOST=dos DBPIX_BATCH=$dir bash "$here/e2e.sh" --prepare "$c" $((++k)) >/dev/null
+for c in $(bash "$here/../e2e.sh" --list | grep -v '^dos_'); do
+	DBPIX_HOST=dos DBPIX_BATCH=$dir bash "$here/../e2e.sh" --prepare "$c" $((++k)) >/dev/null
 	st=$?
 	[ $st = 0 ] || [ $st = 77 ] || { echo "cannot set up $c"; exit 1; }
 done

@@ -18,9 +18,9 @@ const { run, runsync, hostimports } = await import(pathToFileURL(path.join(build
 const { memfs } = await import(pathToFileURL(path.join(build, 'memfs.mjs')).href);
 const module = await WebAssembly.compile(fs.readFileSync(path.join(build, 'dbpix.wasm')));
 
-const fixtures = path.join(here, 'fixtures');
+const fixtures = path.join(here, '..', 'fixtures');
 const pictures = [
-	path.join(here, '..', 'examples', 'glyph.bmp'),
+	path.join(here, '..', '..', 'examples', 'glyph.bmp'),
 	...['glyph-os2', 'glyph12', 'glyph13', 'plasma13'].map((n) => path.join(fixtures, `${n}.bmp`)),
 ];
 const listing = (bmp) => fs.readFileSync(path.join(fixtures, `${path.basename(bmp, '.bmp')}.txt`));
@@ -78,7 +78,7 @@ test('memfs gives each picture its listing, as node:fs does', async () => {
 
 // HACKING.md shows how to call the module: that code, as it stands there.
 test('the example of the JavaScript API in HACKING.md', async () => {
-	const doc = fs.readFileSync(path.join(here, '..', 'HACKING.md'), 'utf8');
+	const doc = fs.readFileSync(path.join(here, '..', '..', 'HACKING.md'), 'utf8');
 	const code = doc.match(/^```js\n([^]*?)^```$/m)?.[1];
 	assert.ok(code, 'HACKING.md has no js block');
 	const body = code.replace(/^import .*$/gm, '') + '\nreturn { status, stdout, listing };';

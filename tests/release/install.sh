@@ -9,29 +9,13 @@
 #
 #   install.sh   anywhere in the git checkout; needs cmake, g++, make, git
 set -euo pipefail
-top=$(git rev-parse --show-toplevel)
+. "$(dirname "$0")/../lib.sh"
 want=$top/tests/fixtures/glyph.txt
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+workdir
 unset SOURCE_DATE_EPOCH
-
-# readme CMD: CMD, run as written after checking that README.md or
-# HACKING.md gives it, with HOME a scratch folder.
-readme() {
-	grep -qF -- "$1" "$top/README.md" "$top/HACKING.md" ||
-		{ echo "neither README.md nor HACKING.md says: $1"; exit 1; }
-	local cmd=$1
-	# As root with no sudo installed, the command without its sudo.
-	if ! command -v sudo >/dev/null && [ "$(id -u)" = 0 ]; then
-		cmd=${cmd#sudo }
-	fi
-	echo "+ $cmd"
-	(export HOME=$home && eval "$cmd") >"$work/log" 2>&1 || {
-		cat "$work/log"
-		echo "failed: $1"
-		exit 1
-	}
-}
+# Each command the README or HACKING.md gives, with HOME a scratch folder.
+readme_docs=("$top/README.md" "$top/HACKING.md")
+readme_log=$work/log
 
 # installs TREE: the demo and the install there; the installed tool converts
 # the example, and its man page is the source's.
@@ -41,6 +25,7 @@ installs() {
 	mkdir "$home"
 	(
 		cd "$1"
+		export HOME=$home
 		readme 'cmake --workflow --preset demo'
 		readme 'cmake --install build --prefix "$HOME/.local"'
 	)
@@ -57,14 +42,14 @@ installs() {
 	cmp "$tmp/share/dbpix/bmp8.scm" "$1/examples/bmp8.scm"
 	# The README's usage example, with the installed tool on the PATH: what
 	# it prints is what the README shows.
-	(cd "$1" && PATH=$tmp/bin:$PATH && readme 'dbpix examples/glyph font')
+	(cd "$1" && export HOME=$home PATH=$tmp/bin:$PATH && readme 'dbpix examples/glyph font')
 	sed -n '/^\$ dbpix examples\/glyph font$/,/^```$/p' "$top/README.md" | sed '1d;$d' |
 		diff - "$work/log"
 	cmp "$1/font.txt" "$want"
 	rm "$1/font.txt"
 	(cd "$work" && cp "$top/examples/glyph.bmp" . && "$tmp/bin/dbpix" glyph installed >/dev/null &&
 		cmp installed.txt "$want")
-	(cd "$1" && readme 'xargs rm <build/install_manifest.txt')
+	(cd "$1" && export HOME=$home && readme 'xargs rm <build/install_manifest.txt')
 	[ -z "$(find "$tmp" -type f)" ] || { echo "left after the removal:"; find "$tmp" -type f; exit 1; }
 	echo "installed from $(basename "$1"): bin/dbpix converts the example, man page in place; removed"
 }
@@ -78,7 +63,7 @@ installs "$work/clone"
 if [ "$(id -u)" = 0 ]; then
 	(
 		cd "$work/clone"
-		home=$work/home-clone
+		export HOME=$work/home-clone
 		# What the build needs, by the names the README gives: on a machine
 		# that has them, apt only says so.
 		readme 'sudo apt install cmake g++ make'
@@ -96,14 +81,14 @@ if [ "$(id -u)" = 0 ]; then
 	# takes its files and none of the package's.
 	(
 		cd "$work/clone"
-		home=$work/home-both
-		mkdir "$home"
+		export HOME=$work/home-both
+		mkdir "$HOME"
 		readme 'cmake --install build --prefix "$HOME/.local"'
 		readme 'cmake --workflow --preset package'
 		readme 'sudo dpkg -i build-package/dbpix_1.0_amd64.deb'
 		readme 'xargs rm <build/install_manifest.txt'
 		verify=$(dpkg -V dbpix 2>&1) && [ -z "$verify" ] || { echo "dpkg -V dbpix: $verify"; exit 1; }
-		left=$(find "$home/.local" ! -type d)
+		left=$(find "$HOME/.local" ! -type d)
 		[ -z "$left" ] || { echo "left after the removal: $left"; exit 1; }
 		readme 'sudo dpkg -r dbpix'
 		[ ! -e /usr/bin/dbpix ]
@@ -111,7 +96,7 @@ if [ "$(id -u)" = 0 ]; then
 	echo "a prefix install removed beside the package: the package whole, the prefix empty"
 fi
 
-(cd "$work/clone" && home=$work/home-clone && readme 'cmake --build build --target package_source')
+(cd "$work/clone" && export HOME=$work/home-clone && readme 'cmake --build build --target package_source')
 tarball=$work/clone/build/dbpix-1.0.tar.gz
 tar -tzf "$tarball" | grep -v '/$' | sort >"$work/packed"
 git -C "$work/clone" ls-files | sed 's|^|dbpix-1.0/|' | sort | diff - "$work/packed"

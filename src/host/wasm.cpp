@@ -1,7 +1,7 @@
-// WebAssembly: every call is an import from the JavaScript that runs the
-// module (web/host.mjs), over node:fs or over files in memory. Names and
-// arguments cross as UTF-8 bytes in the module's memory; a handle is whatever
-// number the JavaScript side gives, -1 for none.
+// The host layer for WebAssembly: each call an import from web/host.mjs.
+// That JavaScript runs the module over node:fs or over files in memory.
+// Names and arguments cross as UTF-8 bytes in the module's memory; a handle
+// is whatever number the JavaScript side gives, -1 for none.
 #include "host.hpp"
 
 // The imports, all of module "host"; pointers are offsets in the memory.

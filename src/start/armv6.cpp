@@ -1,9 +1,10 @@
-// The start-up code for 32-bit ARM Linux, in place of the C library's own:
-// Debian's is Thumb-2 code for an ARMv7, which the ARMv6 of a Raspberry Pi 1
-// or Zero cannot run. Like it, this hands main to __libc_start_main with
-// argc, argv, the dynamic linker's finisher in r0 and the top of the stack;
-// glibc runs the program's initialisers itself. Position-independent: main
-// is found relative to the code.
+// Start-up code for 32-bit ARM Linux that an ARMv6 runs; not a host layer.
+// It stands in for the C library's own: Debian's is Thumb-2 code for an
+// ARMv7, which the ARMv6 of a Raspberry Pi 1 or Zero cannot run. Like it,
+// this hands main to __libc_start_main with argc, argv, the dynamic linker's
+// finisher in r0 and the top of the stack; glibc runs the program's
+// initialisers itself. Position-independent: main is found relative to the
+// code.
 asm(R"(
 	.text
 	.arm

@@ -1,4 +1,4 @@
-// Linux and every other POSIX host: the system's own file descriptors.
+// The host layer for Linux and every other POSIX host: its file descriptors.
 #include "host.hpp"
 
 #include <cerrno>

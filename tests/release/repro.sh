@@ -5,9 +5,8 @@
 #
 #   repro.sh   anywhere in the git checkout
 set -euo pipefail
-top=$(git rev-parse --show-toplevel)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../lib.sh"
+workdir
 files=(build-package/dbpix build-package/dbpix_1.0_amd64.deb build-mingw/dbpix.exe
 	build-mingw/dbpix-1.0-win64.zip build-dos/DBPIX.COM build-dos/dbpix-1.0-dos.zip
 	build-arm64/dbpix build-arm64/dbpix_1.0_arm64.deb build-armhf/dbpix

@@ -12,26 +12,14 @@
 #   package.sh   at the top of the tree, after the workflows package, mingw,
 #                dos, arm64, armhf and wasm; as root, or as a user who may sudo
 set -euo pipefail
-top=$PWD
+. "$(dirname "$0")/../lib.sh"
+cd "$top"
 here=$top/tests
 want=$here/fixtures/glyph.txt
 page=$top/build-wasm/dbpix.html
 [ -f "$page" ] || { echo "no $page: run the wasm workflow first"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+workdir
 cp examples/glyph.bmp "$work/"
-
-# readme CMD: CMD as README.md gives it, run here; as root, with no sudo
-# installed, without its sudo.
-readme() {
-	grep -qF -- "$1" README.md || { echo "README.md does not say: $1"; exit 1; }
-	local cmd=$1
-	if ! command -v sudo >/dev/null && [ "$(id -u)" = 0 ]; then
-		cmd=${cmd#sudo }
-	fi
-	echo "+ $cmd"
-	eval "$cmd"
-}
 
 # dostext FILE: printable ASCII alone, and CR LF at the end of every line,
 # the last one too.
@@ -110,7 +98,7 @@ dostext dos/README.TXT
 dostext dos/LICENSE.TXT
 dostext dos/BMP8.SCM
 lf dos/BMP8.SCM | cmp - "$top/examples/bmp8.scm"
-bash "$here/dosrun.sh" dos/DBPIX.COM glyph dos >/dev/null
+bash "$here/dos/dosrun.sh" dos/DBPIX.COM glyph dos >/dev/null
 cmp DOS.TXT "$want"
 cmp dos/DBPIX.HTM "$page"
 echo "dos zip: the example converted in DOSBox, the page beside it"

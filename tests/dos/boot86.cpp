@@ -6,7 +6,7 @@
 // ends it prints "errorlevel N" and stops the emulator. Any other DOS call
 // prints "int 21h AH=N" and stops it. No DOS and no disk: 8086tiny loads
 // the image at F000:0100 and starts it there, and reads its decoding tables
-// from it first. Built by the DOS toolchain with src/dos.ld, in 8086 code.
+// from it first. Built by the DOS toolchain with src/host/dos.ld, in 8086 code.
 #include "8086tiny/tables.hpp"
 #include "code16.hpp"
 

@@ -9,9 +9,8 @@
 #   oldcmake.sh   anywhere in the git checkout; needs apt-get, dpkg, git and
 #                 what the test preset needs but cmake
 set -euo pipefail
-top=$(git rev-parse --show-toplevel)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../lib.sh"
+workdir
 
 # archive: the first Debian archive the machine's apt sources name for a
 # release itself, not its -updates or -security suites.
@@ -61,12 +60,8 @@ case $version in
 	;;
 esac
 
-# readme CMD: CMD, run as written after checking that README.md gives it.
-readme() {
-	grep -qF -- "$1" "$top/README.md" || { echo "README.md does not say: $1"; exit 1; }
-	echo "+ $1"
-	eval "$1" >"$work/log" 2>&1 || { cat "$work/log"; echo "failed: $1"; exit 1; }
-}
+# The README's commands, each with what it prints kept in the log.
+readme_log=$work/log
 
 git clone -q "$top" "$work/clone"
 cd "$work/clone"

@@ -1,5 +1,5 @@
-// Windows: the C runtime's file handles, opened by their wide names, so that
-// any name Windows can hold works whatever the code page.
+// The host layer for Windows: the C runtime's handles, opened by wide names,
+// so that any name Windows can hold works whatever the code page.
 #include "host.hpp"
 
 #include <fcntl.h>

@@ -13,7 +13,7 @@
 // a hole of 128 paragraphs for the environment, a spacer as big that keeps
 // the hole from joining the next block, the block of N and one of all the
 // rest, and then frees the hole and the block of N. Built by the DOS
-// toolchain with src/dos.ld, in 8086 code but for the registers it sets.
+// toolchain with src/host/dos.ld, in 8086 code but for the registers it sets.
 #include "dosload.hpp"
 
 asm(LOADSTART R"(

@@ -6,21 +6,13 @@
 #
 #   npm.sh BUILD   BUILD the wasm build folder, which holds dbpix-1.0.0.tgz
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/../lib.sh"
 build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+workdir
 export npm_config_prefix=$work/prefix npm_config_cache=$work/cache npm_config_offline=true
 export npm_config_update_notifier=false npm_config_fund=false npm_config_audit=false
 export HOME=$work/home
 mkdir "$HOME"
-
-# readme CMD: CMD, run as written after checking that README.md gives it.
-readme() {
-	grep -qF -- "$1" "$top/README.md" || { echo "README.md does not say: $1"; exit 1; }
-	echo "+ $1"
-	eval "$1"
-}
 
 (cd "$build" && readme 'npm install -g ./dbpix-1.0.0.tgz') >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 [ -x "$work/prefix/bin/dbpix" ] || { echo "no dbpix in the prefix's bin"; exit 1; }

@@ -13,9 +13,10 @@
 #   font.sh --readme README.md checks that the README shows the command and
 #                              the rules as the Makefile has them
 set -u
+. "$(dirname "$0")/../lib.sh"
 if [ "${1:-}" = --readme ]; then
 	failed=0
-	mk=$(dirname "$0")/../examples/font/Makefile
+	mk=$top/examples/font/Makefile
 	rules=('glyphs/%.txt: glyphs/%.bmp' '	$(DBPIX) glyphs/$* glyphs/$*'
 		'glyphs/%.inc: glyphs/%.txt'
 		"	@case '\$*' in *[!A-Za-z0-9_]*) echo \"glyphs/\$*.bmp: a glyph's name holds only letters, digits and _\" >&2; exit 1 ;; esac"
@@ -32,15 +33,9 @@ for p in make pasmo; do
 	command -v $p >/dev/null || { echo "$p is not installed"; exit 77; }
 done
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$(dirname "$0")/../examples/font" "$work/font"
+workdir
+cp -r "$top/examples/font" "$work/font"
 rm -f "$work"/font/glyphs/*.{txt,inc} "$work"/font/glyphs.inc "$work"/font/font.{bin,sym}
-failed=0
-fail() {
-	echo "FAIL: $*"
-	failed=1
-}
 
 # README, "Many pictures in one program": make -j DBPIX=/path/to/dbpix
 cp -r "$work/font" "$work/path"
