@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { download, fill, native, open, put, rowsof, scratch, sh, start } from './browser.mjs';
+import { download, fill, fixtures, native, open, put, rowsof, scratch, sh, start } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
 const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
@@ -240,3 +240,59 @@ for (const kind of kinds)
 		assert.deepEqual(t.errors, []);
 		await t.p.close();
 	});
+
+// Bad fonts and texts: each case what it is, what is done, the messages
+// the page gives under the text's controls, and a check of what it shows
+// after, if any.
+const bad = [
+	['a file that is no font', (t) => font(t, put('ok.png', fs.readFileSync(`${fixtures}/ok.png`))),
+		['ok.png: not a font this page reads: a BDF font begins with STARTFONT, a PCF font with its own signature, and an outline font is TTF, OTF, WOFF or WOFF2.']],
+	['a damaged outline font', (t) => font(t, put('bad.woff2', Buffer.concat([Buffer.from('wOF2'), Buffer.alloc(60, 7)]))),
+		['bad.woff2: not a font this browser can read: the file looks like an outline font, but it is damaged or of a kind the browser does not take.']],
+	['a BDF cut short', (t) => font(t, put('cut.bdf', tiny.slice(0, tiny.indexOf('STARTCHAR B') + 40))),
+		['cut.bdf: the font is cut short: it ends before its ENDFONT line.']],
+	['a PCF cut short', (t) => {
+		const f = `${scratch()}/tiny.pcf`;
+		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
+		return font(t, put('cut.pcf', fs.readFileSync(f).subarray(0, 300)));
+	}, ['cut.pcf: the font is cut short: a table of it lies past its end.']],
+	['no text: the picture stays as it was', async (t) => {
+		await type(t, 'Hi');
+		await type(t, '');
+	}, ['no text: type a line to draw it.'], async (t) => {
+		assert.deepEqual(await listing(t), native(pbmtext(bdf(`${misc}/6x10.pcf.gz`), 'Hi')).listing);
+	}],
+	['a font taller than ten rows: its top rows cut', async (t) => {
+		await font(t, `${misc}/7x13.pcf.gz`);
+		await type(t, 'Hg ÅÉ');
+	}, ['In 7x13.pcf.gz, a font 13 rows high (11 above its baseline, 2 below), the ink of this text reaches 2 rows above the ten, cut off: the listing holds ten rows, here 8 above the baseline and 2 below; the baseline moves them.'],
+	async (t) => {
+		// pbmtext draws all 13 rows; the page keeps the bottom ten.
+		const f = bdf(`${misc}/7x13.pcf.gz`), out = `${scratch()}/tall.bmp`;
+		sh('sh', ['-c', 'printf %s "$2" | pbmtext -wchar -font "$1" -nomargins | pamcut -top 3 -height 10 | pnminvert | pnmpad -black -halign=0 -mwidth=8 | ppmtobmp -bpp 8 >"$3"', 'sh', f, 'Hg ÅÉ', out],
+			{ env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['pipe', 'pipe', 'ignore'] });
+		assert.deepEqual(await listing(t), native(out).listing);
+	}],
+	['a text wider than 32767 pixels: its first columns taken as a wide picture\'s are', async (t) => {
+		await number(t, '#spacing', 100);
+		await type(t, 'W'.repeat(320));
+	}, ['33820 pixels wide, and dbpix reads at most 32760 padded to a multiple of 8: the first 310 characters fit. What can be taken of it is offered under Pictures.'],
+	async (t) => {
+		await t.p.click('#wide button');
+		const out = `${scratch()}/wide.bmp`;
+		sh('sh', ['-c', 'printf %s "$2" | pbmtext -wchar -font "$1" -nomargins -space 100 | pamcut -width 32760 | pnminvert | ppmtobmp -bpp 8 >"$3"', 'sh', bdf(`${misc}/6x10.pcf.gz`), 'W'.repeat(320), out],
+			{ env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['pipe', 'pipe', 'ignore'] });
+		assert.deepEqual(await listing(t), native(out).listing);
+	}],
+];
+
+for (const kind of kinds)
+	for (const [what, act, said, after = null] of bad)
+		test(`${kind}: ${what}`, async () => {
+			const t = await open(browsers[kind]);
+			await act(t);
+			assert.deepEqual(await notes(t), said);
+			await after?.(t);
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
