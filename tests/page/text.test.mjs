@@ -293,6 +293,7 @@ for (const kind of kinds)
 			await act(t);
 			assert.deepEqual(await notes(t), said);
 			await after?.(t);
-			assert.deepEqual(t.errors, []);
+			// Firefox says on its console why it refused a damaged font.
+			assert.deepEqual(t.errors.filter((e) => !e.startsWith('downloadable font: ')), []);
 			await t.p.close();
 		});
