@@ -6,6 +6,7 @@
 import { binary } from './bin.mjs';
 import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
+import { iscarray, readcarray } from './carray.mjs';
 import { frames } from './check.mjs';
 import { biggest, decode } from './decode.mjs';
 import { allframes } from './frames.mjs';
@@ -105,10 +106,37 @@ function pixelsof({ width, rows }) {
 	return { data, width, height: 10 };
 }
 
-// Items for the listing text, named after name; order as for readlisting.
-// Throws an Error saying why text is not a listing, or a RangeError when a
-// picture in it is too wide.
-export function fromlisting(name, text, order) {
+// The pixels of rows ('0' and '1', top first, width each) as a picture
+// decoded from a file.
+function pixelsrows(rows, width) {
+	const data = new Uint8ClampedArray(width * rows.length * 4).fill(255);
+	rows.forEach((r, y) => {
+		for (let x = 0; x < width; x++)
+			if (r[x] === '1')
+				data.fill(0, 4 * (y * width + x), 4 * (y * width + x) + 3);
+	});
+	return { data, width, height: rows.length };
+}
+
+// Items for the C arrays in text, each named after its array; width as
+// for readcarray. Throws an Error saying what is wrong.
+function fromcarray(text, width) {
+	let pics;
+	try {
+		pics = readcarray(text, width);
+	} catch (e) {
+		throw new Error(`not a C array of a picture: ${e.message}.`);
+	}
+	return pics.map((p) => made(p.name, 'listing', pixelsrows(p.rows, p.width), defaults));
+}
+
+// Items for the listing text, named after name; order as for readlisting;
+// or for the C arrays of bytes in it, width as for readcarray. Throws an
+// Error saying why text is not a listing, or a RangeError when a picture
+// in it is too wide.
+export function fromlisting(name, text, order, width = 0) {
+	if (iscarray(text))
+		return fromcarray(text, width);
 	let pics;
 	try {
 		pics = readlisting(text, order);
@@ -138,9 +166,10 @@ function istext(bytes) {
 }
 
 // The items a file named file with the bytes gives: a BMP as it is, a
-// listing's pictures, or any other picture remade with the options o.
+// listing's pictures (or a C array's, width as for readcarray), or any other
+// picture remade with the options o.
 // Throws an Error whose message says what is wrong with the file.
-export async function fromfile(file, bytes, o, order) {
+export async function fromfile(file, bytes, o, order, width = 0) {
 	const name = basename(file);
 	if (bytes.length === 0)
 		throw new Error('the file is empty.');
@@ -150,7 +179,7 @@ export async function fromfile(file, bytes, o, order) {
 	if ((bytes[0] === 0x42 && bytes[1] === 0x4d) || /\.bmp$/i.test(file))
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
-		return fromlisting(name, new TextDecoder().decode(bytes), order);
+		return fromlisting(name, new TextDecoder().decode(bytes), order, width);
 	const pic = await decode(bytes);
 	// An item of the picture pic named n, the file shown beside the BMP made of it.
 	const one = (n, p) => {

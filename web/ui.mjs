@@ -311,7 +311,7 @@ async function load(files) {
 			continue;
 		}
 		try {
-			const got = await fromfile(f.name, bytes, options(), $('order').value);
+			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value));
 			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
 			made.push(...got);
 		} catch (e) {
@@ -432,7 +432,7 @@ $('copy').addEventListener('click', async () => {
 // The listing pasted in the box, drawn as the pictures it holds.
 function readback(name, s) {
 	try {
-		add(fromlisting(name, s, $('order').value));
+		add(fromlisting(name, s, $('order').value, Number($('cwidth').value)));
 		tell();
 	} catch (e) {
 		tell(`${name}: ${e.message}`);
