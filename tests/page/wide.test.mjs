@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { choose, download, made, messages, native, open, put, rowsof, scratch, sh, start, text } from './browser.mjs';
+import { choose, download, made, messages, native, open, put, rowsof, scratch, sh, start, text, violations } from './browser.mjs';
 
 const have = fs.existsSync('/usr/bin/firefox-esr');
 let b, fx;
@@ -54,6 +54,7 @@ test('cropped to 32760 columns padded to 8, or 32764 padded to 4', async () => {
 	for (const pad of [8, 4]) {
 		await choosewide(t);
 		assert.equal(await t.p.$eval('#wide', (e) => !e.hidden && e.offsetParent !== null), true);
+		assert.deepEqual(await violations(t), []);
 		const crop = `#wide button:nth-of-type(${pad === 8 ? 1 : 2})`;
 		assert.equal(await text(t, crop), `Its first ${pad === 8 ? 32760 : 32764} columns, padded to ${pad}`);
 		await t.p.click(crop);
