@@ -1,9 +1,13 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
 // and a listing read back, is remade into a BMP first.
+import { binary } from './bin.mjs';
 import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
+import { iscarray, readcarray } from './carray.mjs';
+import { frames } from './check.mjs';
 import { biggest, decode } from './decode.mjs';
+import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
 import { columns, defaults, remake, widest } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
@@ -22,7 +26,8 @@ export function basename(file) {
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
 // listing, see readback.mjs), size (the BMP's, when a browser can show it),
-// problems (what the tool cannot tell of a BMP).
+// problems (what the tool cannot tell of a BMP), note (what the user should
+// know of how it was made, when there is something).
 
 // The width and height of the BMP bytes when they are a picture a browser
 // shows at that size, or null.
@@ -77,10 +82,37 @@ function pixelsof({ width, rows }) {
 	return { data, width, height: 10 };
 }
 
-// Items for the listing text, named after name; order as for readlisting.
-// Throws an Error saying why text is not a listing, or a RangeError when a
-// picture in it is too wide.
-export function fromlisting(name, text, order) {
+// The pixels of rows ('0' and '1', top first, width each) as a picture
+// decoded from a file.
+function pixelsrows(rows, width) {
+	const data = new Uint8ClampedArray(width * rows.length * 4).fill(255);
+	rows.forEach((r, y) => {
+		for (let x = 0; x < width; x++)
+			if (r[x] === '1')
+				data.fill(0, 4 * (y * width + x), 4 * (y * width + x) + 3);
+	});
+	return { data, width, height: rows.length };
+}
+
+// Items for the C arrays in text, each named after its array; width as
+// for readcarray. Throws an Error saying what is wrong.
+function fromcarray(text, width) {
+	let pics;
+	try {
+		pics = readcarray(text, width);
+	} catch (e) {
+		throw new Error(`not a C array of a picture: ${e.message}.`);
+	}
+	return pics.map((p) => made(p.name, 'listing', pixelsrows(p.rows, p.width), defaults));
+}
+
+// Items for the listing text, named after name; order as for readlisting;
+// or for the C arrays of bytes in it, width as for readcarray. Throws an
+// Error saying why text is not a listing, or a RangeError when a picture
+// in it is too wide.
+export function fromlisting(name, text, order, width = 0) {
+	if (iscarray(text))
+		return fromcarray(text, width);
 	let pics;
 	try {
 		pics = readlisting(text, order);
@@ -110,9 +142,10 @@ function istext(bytes) {
 }
 
 // The items a file named file with the bytes gives: a BMP as it is, a
-// listing's pictures, or any other picture remade with the options o.
+// listing's pictures (or a C array's, width as for readcarray), or any other
+// picture remade with the options o.
 // Throws an Error whose message says what is wrong with the file.
-export async function fromfile(file, bytes, o, order) {
+export async function fromfile(file, bytes, o, order, width = 0) {
 	const name = basename(file);
 	if (bytes.length === 0)
 		throw new Error('the file is empty.');
@@ -122,16 +155,24 @@ export async function fromfile(file, bytes, o, order) {
 	if ((bytes[0] === 0x42 && bytes[1] === 0x4d) || /\.bmp$/i.test(file))
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
-		return fromlisting(name, new TextDecoder().decode(bytes), order);
+		return fromlisting(name, new TextDecoder().decode(bytes), order, width);
 	const pic = await decode(bytes);
-	let item;
-	try {
-		item = made(name, 'image', pic, o);
-	} catch (e) {
-		throw e instanceof RangeError ? Object.assign(e, { wide: { name, bytes, pic, opts: { ...o }, width: columns(pic, o) } }) : e;
+	// An item of the picture pic named n, the file shown beside the BMP made of it.
+	const one = (n, p) => {
+		try {
+			return Object.assign(made(n, 'image', p, o), { bytes });
+		} catch (e) {
+			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts: { ...o }, width: columns(p, o) } }) : e;
+		}
+	};
+	const n = frames(bytes);
+	if (n > 1) {
+		const all = await allframes(bytes);
+		if (all && all.length > 1)
+			return all.map((p, k) => one(`${name}-${k + 1}`, p));
+		return [Object.assign(one(name, pic), { note: `it holds ${n} frames, and this browser gives only the first: that one was taken.` })];
 	}
-	item.bytes = bytes; // shown beside the BMP made of it
-	return [item];
+	return [one(name, pic)];
 }
 
 // A picture too wide for the tool, as fromfile's RangeError holds it in its
@@ -157,6 +198,17 @@ export function split(w, each) {
 		item.bytes = w.bytes;
 		return item;
 	});
+}
+
+// The crops offered for a too wide picture: [{ pad, width }], the widest
+// that pads within the limit for each pad.
+export function crops() {
+	return [8, 4].map((pad) => ({ pad, width: cropwidth(pad) }));
+}
+
+// The bytes item's listing holds, alone, in the bit order order.
+export function bytesof(item, order) {
+	return binary(item.result.listing, order);
 }
 
 // The width the too wide picture w is best split into: as few pieces as

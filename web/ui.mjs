@@ -1,8 +1,7 @@
 // The page's controls: what is loaded, which picture is shown, and the
 // listing in the syntax chosen.
-import { cropped, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
+import { bytesof, cropped, crops, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
-import { cropwidth } from './wide.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -47,6 +46,7 @@ function style(item) {
 		syntax: $('syntax').value,
 		order: $('order').value,
 		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
+		comment: $('comment').checked,
 	};
 }
 
@@ -62,8 +62,11 @@ function options() {
 		invert: $('invert').checked,
 		alpha: $('alpha').checked,
 		dither: $('dither').checked,
+		method: $('method').value,
 		fit: $('fit').value,
 		pad: Number($('pad').value),
+		turn: Number($('turn').value),
+		flip: $('flip').value,
 	};
 }
 
@@ -74,8 +77,11 @@ function setoptions(o) {
 	$('invert').checked = o.invert;
 	$('alpha').checked = o.alpha;
 	$('dither').checked = o.dither;
+	$('method').value = o.method ?? 'floyd';
 	$('fit').value = o.fit;
 	$('pad').value = String(o.pad);
+	$('turn').value = String(o.turn ?? 0);
+	$('flip').value = o.flip ?? 'none';
 }
 
 // The list of pictures, in their order, the one shown marked.
@@ -223,6 +229,7 @@ function remaking(item) {
 	$('bmp-row').hidden = !own;
 	$('getbmp').textContent = `Download ${item.name}.bmp`;
 	$('gettxt').textContent = `Download ${item.name}.txt`;
+	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
 	if (own)
 		setoptions(item.opts);
 }
@@ -304,7 +311,9 @@ async function load(files) {
 			continue;
 		}
 		try {
-			made.push(...(await fromfile(f.name, bytes, options(), $('order').value)));
+			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value));
+			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
+			made.push(...got);
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
 			if (e.wide)
@@ -341,15 +350,15 @@ function offer(wides) {
 			$('wide').hidden = $('wide').children.length === 0;
 			add(made);
 		};
-		const crop = (pad) => button(`Its first ${cropwidth(pad)} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
+		const crop = ({ pad, width }) => button(`Its first ${width} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
 		const each = Object.assign(document.createElement('input'), {
 			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
 		});
 		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
-		const crops = document.createElement('p'), cut = document.createElement('p');
-		crops.append(crop(8), ' ', crop(4));
+		const ways = document.createElement('p'), cut = document.createElement('p');
+		ways.append(...crops().flatMap((c) => [crop(c), ' ']));
 		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
-		div.append(say, crops, cut);
+		div.append(say, ways, cut);
 		return div;
 	}));
 	$('wide').hidden = wides.length === 0;
@@ -361,7 +370,7 @@ $('files').addEventListener('change', async (e) => {
 });
 
 // Any change of a remake option remakes the picture shown, or says why not.
-for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
+for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pad', 'turn', 'flip'])
 	$(id).addEventListener(id === 'threshold' ? 'input' : 'change', () => {
 		$('threshold-value').value = $('threshold').value;
 		if (!shown || shown.kind === 'bmp')
@@ -377,7 +386,7 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
 		show(shown);
 	});
 
-for (const id of ['syntax', 'order', 'labelling'])
+for (const id of ['syntax', 'order', 'labelling', 'comment'])
 	$(id).addEventListener('change', () => listing());
 
 $('remake').addEventListener('click', async () => {
@@ -393,6 +402,7 @@ $('remake').addEventListener('click', async () => {
 
 $('getbmp').addEventListener('click', () => save(`${shown.name}.bmp`, shown.bmp, 'image/bmp'));
 $('gettxt').addEventListener('click', () => save(`${shown.name}.txt`, latin(text(shown)), 'text/plain'));
+$('getbin').addEventListener('click', () => save(`${shown.name}.bin`, bytesof(shown, $('order').value), 'application/octet-stream'));
 $('getall').addEventListener('click', () => {
 	const all = items.map((item) => text(item, { ...style(item), prefix: item.prefix })).join('');
 	save('listings.txt', latin(all), 'text/plain');
@@ -422,7 +432,7 @@ $('copy').addEventListener('click', async () => {
 // The listing pasted in the box, drawn as the pictures it holds.
 function readback(name, s) {
 	try {
-		add(fromlisting(name, s, $('order').value));
+		add(fromlisting(name, s, $('order').value, Number($('cwidth').value)));
 		tell();
 	} catch (e) {
 		tell(`${name}: ${e.message}`);

@@ -9,7 +9,12 @@
 # listing as it is, and one that takes its start from the command line an
 # org line.
 #
+# With --compare, the program around a listing the page wrote in the
+# assembler's spelling must give the same bytes as the program around a
+# second one, or around the bytes alone (a .bin) through the incbin line.
+#
 #   asm.sh ASSEMBLER TOOL PICTURE...   exit 0 passed, 1 failed, 77 not installed
+#   asm.sh --compare ASSEMBLER LISTING OTHER   the same, OTHER a listing or a .bin
 #   asm.sh --list                      names the assemblers, one a line
 #   asm.sh --readme README.md          checks that the README gives each row
 set -u
@@ -18,27 +23,27 @@ set -u
 # The table, one row an assembler: the program it needs; the command that
 # rewrites pic.txt to pic.inc, or nothing when it takes the listing as it
 # is; the program around the listing: its origin line, its include line,
-# and the directive for a 16-bit word; its file; and the command that
-# assembles it to prog.bin.
+# and the directive for a 16-bit word; its file; the command that
+# assembles it to prog.bin; and the line that takes in pic.bin as it is.
 names=(pasmo z80asm gas-z80 ca65 xa 64tass dasm acme nasm yasm fasm)
 byte='sed '\''s/ DB / .byte /'\'' pic.txt >pic.inc'
 bsuffix='sed '\''s/%\([01]*\)/\1b/'\'' pic.txt >pic.inc'
-declare -A prog rewrite org include word src cmd
-set_row() { prog[$1]=$2 rewrite[$1]=$3 org[$1]=$4 include[$1]=$5 word[$1]=$6 src[$1]=$7 cmd[$1]=$8; }
-set_row pasmo pasmo '' '	org 8000h' '	include "pic.txt"' '	dw' prog.asm 'pasmo --bin prog.asm prog.bin'
-set_row z80asm z80asm '' '	org 8000h' '	include "pic.txt"' '	dw' prog.asm 'z80asm -o prog.bin prog.asm'
+declare -A prog rewrite org include word src cmd incbin
+set_row() { prog[$1]=$2 rewrite[$1]=$3 org[$1]=$4 include[$1]=$5 word[$1]=$6 src[$1]=$7 cmd[$1]=$8 incbin[$1]=$9; }
+set_row pasmo pasmo '' '	org 8000h' '	include "pic.txt"' '	dw' prog.asm 'pasmo --bin prog.asm prog.bin' '	incbin "pic.bin"'
+set_row z80asm z80asm '' '	org 8000h' '	include "pic.txt"' '	dw' prog.asm 'z80asm -o prog.bin prog.asm' '	incbin "pic.bin"'
 set_row gas-z80 z80-unknown-coff-as '' '' '	.include "pic.txt"' '	.dw' prog.s \
-	'z80-unknown-coff-as -o prog.o prog.s && z80-unknown-coff-ld -Ttext 0x8000 --oformat binary -o prog.bin prog.o'
-set_row ca65 cl65 "$byte" '' '	.include "pic.inc"' '	.word' prog.s 'cl65 -t none --start-addr 0x8000 -o prog.bin prog.s'
-set_row xa xa "$byte" '	* = $8000' '#include "pic.inc"' '	.word' prog.s 'xa -o prog.bin prog.s'
-set_row 64tass 64tass "$byte" '	* = $8000' '	.include "pic.inc"' '	.word' prog.s '64tass -b -o prog.bin prog.s'
+	'z80-unknown-coff-as -o prog.o prog.s && z80-unknown-coff-ld -Ttext 0x8000 --oformat binary -o prog.bin prog.o' '	.incbin "pic.bin"'
+set_row ca65 cl65 "$byte" '' '	.include "pic.inc"' '	.word' prog.s 'cl65 -t none --start-addr 0x8000 -o prog.bin prog.s' '	.incbin "pic.bin"'
+set_row xa xa "$byte" '	* = $8000' '#include "pic.inc"' '	.word' prog.s 'xa -o prog.bin prog.s' '	.bin 0,0,"pic.bin"'
+set_row 64tass 64tass "$byte" '	* = $8000' '	.include "pic.inc"' '	.word' prog.s '64tass -b -o prog.bin prog.s' '	.binary "pic.bin"'
 set_row dasm dasm "$byte" '	processor 6502
-	org $8000' '	include "pic.inc"' '	.word' prog.s 'dasm prog.s -f3 -oprog.bin'
+	org $8000' '	include "pic.inc"' '	.word' prog.s 'dasm prog.s -f3 -oprog.bin' '	incbin "pic.bin"'
 set_row acme acme 'sed '\''s/ DB / !byte /'\'' pic.txt >pic.inc' '	* = $8000' '	!source "pic.inc"' '	!word' prog.s \
-	'acme -f plain -o prog.bin prog.s'
-set_row nasm nasm "$bsuffix" '	org 8000h' '%include "pic.inc"' '	dw' prog.asm 'nasm -f bin -o prog.bin prog.asm'
-set_row yasm yasm "$bsuffix" '	org 8000h' '%include "pic.inc"' '	dw' prog.asm 'yasm -f bin -o prog.bin prog.asm'
-set_row fasm fasm "$bsuffix" '	org 8000h' "	include 'pic.inc'" '	dw' prog.asm 'fasm prog.asm prog.bin'
+	'acme -f plain -o prog.bin prog.s' '	!binary "pic.bin"'
+set_row nasm nasm "$bsuffix" '	org 8000h' '%include "pic.inc"' '	dw' prog.asm 'nasm -f bin -o prog.bin prog.asm' '	incbin "pic.bin"'
+set_row yasm yasm "$bsuffix" '	org 8000h' '%include "pic.inc"' '	dw' prog.asm 'yasm -f bin -o prog.bin prog.asm' '	incbin "pic.bin"'
+set_row fasm fasm "$bsuffix" '	org 8000h' "	include 'pic.inc'" '	dw' prog.asm 'fasm prog.asm prog.bin' "	file 'pic.bin'"
 
 if [ "${1:-}" = --list ]; then
 	printf '%s\n' "${names[@]}"
@@ -54,7 +59,7 @@ if [ "${1:-}" = --readme ]; then
 	failed=0
 	readme=$(<"$2")
 	for a in "${names[@]}"; do
-		for s in "${rewrite[$a]}" "${cmd[$a]}"; do
+		for s in "${rewrite[$a]}" "${cmd[$a]}" "${incbin[$a]#	}"; do
 			[ -z "$s" ] || grep -q -F -e "\`$s\`" "$2" || { echo "FAIL: $2 does not give, for $a: $s"; failed=1; }
 		done
 		# The program, a block of its own.
@@ -63,8 +68,35 @@ if [ "${1:-}" = --readme ]; then
 	done
 	exit $failed
 fi
+# With --compare: the programs, org line and LINE, in folders 1 and 2 of
+# work, each with FILE under the name LINE takes it by, must assemble to the
+# same bytes.
+if [ "${1:-}" = --compare ] && [ $# = 4 ] && [ -n "${prog[$2]:-}" ]; then
+	asm=$2
+	command -v "${prog[$asm]}" >/dev/null || { echo "${prog[$asm]} is not installed"; exit 77; }
+	work=$(mktemp -d)
+	trap 'rm -rf "$work"' EXIT
+	k=0
+	for f in "$3" "$4"; do
+		mkdir "$work/$((++k))"
+		if [[ $f == *.bin ]]; then
+			line=${incbin[$asm]}
+			cp "$f" "$work/$k/pic.bin"
+		else
+			line=${include[$asm]}
+			cp "$f" "$work/$k/pic.txt"
+			cp "$f" "$work/$k/pic.inc"
+		fi
+		printf '%s\n' ${org[$asm]:+"${org[$asm]}"} "$line" >"$work/$k/${src[$asm]}"
+		(cd "$work/$k" && eval "${cmd[$asm]}") >"$work/$k/asm.out" 2>&1 && [ -s "$work/$k/prog.bin" ] ||
+			{ echo "FAIL: $asm: $(basename "$f"): $(cat "$work/$k/asm.out")"; exit 1; }
+	done
+	cmp "$work/1/prog.bin" "$work/2/prog.bin" || { echo "FAIL: $asm: $(basename "$3") and $(basename "$4") give other bytes"; exit 1; }
+	echo "$asm: $(basename "$3") and $(basename "$4"): the same $(wc -c <"$work/1/prog.bin") bytes"
+	exit 0
+fi
 if [ $# -lt 3 ] || [ -z "${prog[$1]:-}" ]; then
-	echo "usage: asm.sh ASSEMBLER TOOL PICTURE... | asm.sh --list | asm.sh --readme README.md" >&2
+	echo "usage: asm.sh ASSEMBLER TOOL PICTURE... | asm.sh --compare ASSEMBLER LISTING OTHER | asm.sh --list | asm.sh --readme README.md" >&2
 	exit 2
 fi
 asm=$1

@@ -46,7 +46,7 @@ export async function start(kind = 'chromium') {
 				'browser.download.useDownloadDir': true,
 				'browser.download.always_ask_before_handling_new_types': false,
 				'browser.download.start_downloads_in_tmp_dir': false,
-				'browser.helperApps.neverAsk.saveToDisk': 'text/plain,image/bmp',
+				'browser.helperApps.neverAsk.saveToDisk': 'text/plain,image/bmp,application/octet-stream',
 			},
 		});
 	} else {
