@@ -6,7 +6,7 @@ import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { iscarray, readcarray } from './carray.mjs';
 import { frames } from './check.mjs';
-import { biggest, decode } from './decode.mjs';
+import { biggest, decode, decodetiles } from './decode.mjs';
 import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
 import { columns, defaults, remake, widest } from './remake.mjs';
@@ -156,7 +156,16 @@ export async function fromfile(file, bytes, o, order, width = 0) {
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order, width);
-	const pic = await decode(bytes);
+	let pic;
+	try {
+		pic = await decode(bytes);
+	} catch (e) {
+		// Wider than a canvas: read in strips, for what would fit.
+		if (!e.tiles)
+			throw e;
+		const all = await decodetiles(bytes);
+		throw Object.assign(e, { wide: { name, bytes, pic: all, opts: { ...o }, width: columns(all, o) } });
+	}
 	// An item of the picture pic named n, the file shown beside the BMP made of it.
 	const one = (n, p) => {
 		try {
