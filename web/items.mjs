@@ -1,16 +1,20 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
-// and a listing read back, is remade into a BMP first.
+// and a listing read back, is remade into a BMP first; a text, a blank
+// picture and any picture edited by hand are written as a BMP from their
+// pixels.
 import { binary } from './bin.mjs';
 import { problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { iscarray, readcarray } from './carray.mjs';
 import { frames } from './check.mjs';
-import { biggest, decode } from './decode.mjs';
+import { biggest, decode, decodetiles } from './decode.mjs';
 import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
-import { columns, defaults, ground, remake, widest } from './remake.mjs';
+import { Pencil } from './pencil.mjs';
+import { columns, defaults, ground, remake, widest, writebmp } from './remake.mjs';
 import { goodprefix, nameprefix, restyle } from './syntax.mjs';
+import { drawtext } from './text.mjs';
 import { badsplit, cropwidth, pieces } from './wide.mjs';
 
 let ids = 0;
@@ -26,7 +30,8 @@ export function basename(file) {
 }
 
 // An item holds: id, name, kind ('bmp' as opened, 'image' remade from a
-// picture, 'listing' remade from a listing read back), prefix (its labels,
+// picture, 'listing' remade from a listing read back, 'text' a line of text
+// drawn, 'drawn' a blank picture or a BMP edited by hand), prefix (its labels,
 // no other item's), ground (the background found in a picture remade, see
 // remake.mjs),
 // bmp (what the tool reads), bytes (the file opened, when there was one), pic
@@ -34,7 +39,10 @@ export function basename(file) {
 // the tool printed, its status and listing), grid (the pixels of the
 // listing, see readback.mjs), size (the BMP's, when a browser can show it),
 // problems (what the tool cannot tell of a BMP), note (what the user should
-// know of how it was made, when there is something).
+// know of how it was made, when there is something); once edited, or drawn
+// from the start, pencil (its pixels and their edits, pencil.mjs) and was
+// (the kind and BMP it had before its first edit); a text, text (what it was
+// drawn from, as drawtext takes it) and notes (what to know of it).
 
 // The width and height of the BMP bytes when they are a picture a browser
 // shows at that size, or null.
@@ -95,10 +103,26 @@ export function inkwords(item) {
 }
 
 // Remakes item with its options changed to o; throws as made does, leaving
-// the item as it was.
+// the item as it was. A picture edited by hand is remade as one more edit,
+// undone as the others are.
 export function redo(item, o) {
+	if (item.pencil && !item.pic) {
+		const was = item.opts.pad;
+		item.opts.pad = o.pad ?? was;
+		try {
+			return inked(item);
+		} catch (e) {
+			item.opts.pad = was;
+			throw e;
+		}
+	}
 	const bmp = remake(item.pic, { ...item.opts, ...o }).bmp;
 	Object.assign(item.opts, o);
+	if (item.pencil) {
+		const { width, bits } = topfirst(pixels(convert(bmp).listing));
+		item.pencil.replace(width, bits, 'options');
+		return inked(item);
+	}
 	item.bmp = bmp;
 	return run(item);
 }
@@ -189,7 +213,18 @@ export async function fromfile(file, bytes, o, order, width = 0) {
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order, width);
-	const pic = await decode(bytes);
+	let pic;
+	try {
+		pic = await decode(bytes);
+	} catch (e) {
+		// Wider than a canvas: read in strips, for what would fit.
+		if (!e.tiles)
+			throw e;
+		const all = await decodetiles(bytes);
+		const g = ground(all, o.threshold, o.alpha);
+		const opts = { ...o, invert: g === 'dark' };
+		throw Object.assign(e, { wide: { name, bytes, pic: all, opts, ground: g, width: columns(all, opts) } });
+	}
 	// An item of the picture pic named n, the file shown beside the BMP made of it.
 	// The frames of a picture are read alike, with the background of the first.
 	const g = ground(pic, o.threshold, o.alpha);
@@ -261,6 +296,161 @@ export async function remadebmp(item, o = defaults) {
 	return n;
 }
 
+// The ten rows of grid (readback.mjs's, bottom row first) top row first.
+function topfirst({ width, bits }) {
+	const top = new Uint8Array(width * 10);
+	for (let k = 0; k < 10; k++)
+		top.set(bits.subarray(k * width, Math.min(bits.length, (k + 1) * width)), (9 - k) * width);
+	return { width, bits: top };
+}
+
+// Writes item.bmp from the pixels of its pencil, padded with blank columns
+// to a multiple of its pad option, and runs the tool on it; throws a
+// RangeError, leaving the item as it was, when it is too wide.
+function inked(item) {
+	const p = item.pencil, pad = item.opts.pad;
+	const w = Math.ceil(p.width / pad) * pad;
+	if (w > widest)
+		throw new RangeError(`${p.width} pixels wide, ${w} once padded; dbpix reads at most ${widest}.`);
+	const ink = new Uint8Array(w * 10);
+	for (let y = 0; y < 10; y++)
+		ink.set(p.bits.subarray(y * p.width, (y + 1) * p.width), y * w);
+	item.bmp = writebmp(ink, w);
+	return run(item);
+}
+
+// The pixel at column x of row y (the top row 0) of item: 1 for ink.
+export function pixelat(item, x, y) {
+	if (item.pencil)
+		return item.pencil.get(x, y);
+	const { width, bits } = item.grid;
+	return x >= 0 && x < width && y >= 0 && y < 10 ? bits[(9 - y) * width + x] ?? 1 : 0;
+}
+
+// Edits item by what(pencil), a function that returns whether it changed
+// anything, and writes its BMP anew; the pencil is made at the first edit
+// from the pixels of the listing. Returns whether anything changed; throws a
+// RangeError, the edit undone, when the picture would be too wide.
+export function edit(item, what) {
+	if (!item.pencil) {
+		const { width, bits } = topfirst(item.grid);
+		item.pencil = new Pencil(width, bits);
+		item.was = { kind: item.kind, bmp: item.bmp };
+		if (item.kind === 'bmp')
+			item.opts = { ...defaults };
+	}
+	if (!what(item.pencil))
+		return false;
+	if (item.kind === 'bmp')
+		item.kind = 'drawn';
+	try {
+		inked(item);
+	} catch (e) {
+		item.pencil.drop();
+		inked(item);
+		throw e;
+	}
+	return true;
+}
+
+// Undoes (back) or redoes the last edit of item; returns whether there was
+// one. With every edit undone a picture is what it was before the first.
+export function undo(item, back = true) {
+	if (!item.pencil || !(back ? item.pencil.undo() : item.pencil.redo()))
+		return false;
+	if (item.was && item.pencil.done.length === 0) {
+		item.kind = item.was.kind;
+		item.bmp = item.was.bmp;
+		run(item);
+	} else {
+		if (item.kind === 'bmp')
+			item.kind = 'drawn';
+		inked(item);
+	}
+	return true;
+}
+
+// The columns of item's picture before padding: all those of its listing
+// until it is edited.
+export function drawnwidth(item) {
+	return item.pencil?.width ?? item.grid.width;
+}
+
+// Whether item has an edit to undo and one to redo: { undo, redo }.
+export function history(item) {
+	return { undo: !!item.pencil?.done.length, redo: !!item.pencil?.undone.length };
+}
+
+// The name of the next item made of nothing but the page: base, then base2...
+const names = new Map();
+function named(base) {
+	const n = (names.get(base) ?? 0) + 1;
+	names.set(base, n);
+	return n === 1 ? base : `${base}${n}`;
+}
+
+// A blank picture of width columns, padded to a multiple of pad; throws a
+// RangeError when it is too wide.
+export function blank(width, pad = defaults.pad) {
+	if (!(width >= 1 && width <= cropwidth(pad)))
+		throw new RangeError(`${width} columns: a blank picture has 1 to ${cropwidth(pad)}.`);
+	const name = named('blank');
+	const item = { id: ++ids, name, kind: 'drawn', prefix: nameprefix(name), opts: { ...defaults, pad } };
+	item.pencil = new Pencil(width);
+	return inked(item);
+}
+
+// An item of the text t (as drawtext takes it, with pad, the multiple its
+// width is padded to), its notes what the user should know of it; throws as
+// textof does.
+export function fromtext(t) {
+	const r = textof(t, 'text');
+	const name = named('text');
+	const item = { id: ++ids, name, kind: 'text', prefix: nameprefix(name), opts: { ...defaults, pad: t.pad } };
+	item.pencil = new Pencil(r.width, r.bits);
+	return settext(item, t, r);
+}
+
+// Draws the text item anew from t, its edits replaced by the new text (as
+// one more edit, undone as the others are); throws as textof does, leaving
+// the item as it was.
+export function retext(item, t) {
+	const r = textof(t, item.name);
+	item.opts.pad = t.pad;
+	item.pencil.replace(r.width, r.bits, 'text');
+	return settext(item, t, r);
+}
+
+// The text t drawn, or why not: an Error when there is no text, a
+// RangeError when it is too wide, whose wide is the text as a picture too
+// wide, as fromfile's is, named name.
+function textof(t, name) {
+	if ([...t.text].length === 0)
+		throw new Error('no text: type a line to draw it.');
+	try {
+		return drawtext({ ...t, most: cropwidth(t.pad) });
+	} catch (e) {
+		if (e.wide) {
+			const { width, bits } = e.wide;
+			const data = new Uint8ClampedArray(width * 40).fill(255);
+			for (let k = 0; k < bits.length; k++)
+				if (bits[k])
+					data.fill(0, 4 * k, 4 * k + 3);
+			const opts = { ...defaults, fit: 'top', pad: t.pad };
+			e.wide = { name, pic: { data, width, height: 10 }, opts, width };
+		}
+		throw e;
+	}
+}
+
+// Keeps t and what drawing it gave on item, and writes its BMP.
+function settext(item, t, r) {
+	item.text = { ...t };
+	item.base = r.base;
+	item.notes = r.notes;
+	return inked(item);
+}
+
 // What was made of item, in a sentence or two of plain words.
 export function words(item) {
 	const { status } = item.result;
@@ -275,8 +465,12 @@ export function words(item) {
 		first = `dbpix read this BMP as it is and wrote ${rows}.`;
 	else if (item.kind === 'image')
 		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
-	else
+	else if (item.kind === 'listing')
 		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else if (item.kind === 'text')
+		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else
+		first = `The picture drawn by hand, ${w} pixels wide and ten high, was written as a BMP, and from that dbpix wrote ${rows}.`;
 	const k = item.problems.length;
 	return k === 0 ? first : `${first} It cannot tell you ${k === 1 ? 'one thing' : `${k} things`} about the file: see below.`;
 }

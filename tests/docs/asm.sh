@@ -74,8 +74,7 @@ fi
 if [ "${1:-}" = --compare ] && [ $# = 4 ] && [ -n "${prog[$2]:-}" ]; then
 	asm=$2
 	command -v "${prog[$asm]}" >/dev/null || { echo "${prog[$asm]} is not installed"; exit 77; }
-	work=$(mktemp -d)
-	trap 'rm -rf "$work"' EXIT
+	workdir
 	k=0
 	for f in "$3" "$4"; do
 		mkdir "$work/$((++k))"

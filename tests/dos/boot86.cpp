@@ -1,5 +1,5 @@
 // BOOT86.BIN, for the CPU check at start-up: a BIOS image for 8086tiny
-// (tests/8086tiny) that runs the .COM program appended to it, 4096 bytes
+// (tests/dos/8086tiny) that runs the .COM program appended to it, 4096 bytes
 // in, as DOS would: at 1000:0100, every segment register on its PSP, the
 // stack at FFFEh over a word 0, an empty command tail. It stands in for
 // DOS's int 21h print (09h) and exit (4Ch), and int 20h; when the program
