@@ -1,6 +1,8 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
-// and a listing read back, is remade into a BMP first.
+// and a listing read back, is remade into a BMP first; a text, a blank
+// picture and any picture edited by hand are written as a BMP from their
+// pixels.
 import { binary } from './bin.mjs';
 import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
@@ -9,8 +11,10 @@ import { frames } from './check.mjs';
 import { biggest, decode, decodetiles } from './decode.mjs';
 import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
-import { columns, defaults, remake, widest } from './remake.mjs';
+import { Pencil } from './pencil.mjs';
+import { columns, defaults, remake, widest, writebmp } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
+import { drawtext } from './text.mjs';
 import { badsplit, cropwidth, pieces } from './wide.mjs';
 
 let ids = 0;
@@ -21,13 +25,17 @@ export function basename(file) {
 }
 
 // An item holds: id, name, kind ('bmp' as opened, 'image' remade from a
-// picture, 'listing' remade from a listing read back), prefix (its labels),
+// picture, 'listing' remade from a listing read back, 'text' a line of text
+// drawn, 'drawn' a blank picture or a BMP edited by hand), prefix (its labels),
 // bmp (what the tool reads), bytes (the file opened, when there was one), pic
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
 // listing, see readback.mjs), size (the BMP's, when a browser can show it),
 // problems (what the tool cannot tell of a BMP), note (what the user should
-// know of how it was made, when there is something).
+// know of how it was made, when there is something); once edited, or drawn
+// from the start, pencil (its pixels and their edits, pencil.mjs) and was
+// (the kind and BMP it had before its first edit); a text, text (what it was
+// drawn from, as drawtext takes it) and notes (what to know of it).
 
 // The width and height of the BMP bytes when they are a picture a browser
 // shows at that size, or null.
@@ -62,10 +70,26 @@ function made(name, kind, pic, o, prefix = nameprefix(name)) {
 }
 
 // Remakes item with its options changed to o; throws as made does, leaving
-// the item as it was.
+// the item as it was. A picture edited by hand is remade as one more edit,
+// undone as the others are.
 export function redo(item, o) {
+	if (item.pencil && !item.pic) {
+		const was = item.opts.pad;
+		item.opts.pad = o.pad ?? was;
+		try {
+			return inked(item);
+		} catch (e) {
+			item.opts.pad = was;
+			throw e;
+		}
+	}
 	const bmp = remake(item.pic, { ...item.opts, ...o }).bmp;
 	Object.assign(item.opts, o);
+	if (item.pencil) {
+		const { width, bits } = topfirst(pixels(convert(bmp).listing));
+		item.pencil.replace(width, bits, 'options');
+		return inked(item);
+	}
 	item.bmp = bmp;
 	return run(item);
 }
@@ -237,4 +261,159 @@ export async function remadebmp(item, o = defaults) {
 	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);
 	n.bytes = item.bytes;
 	return n;
+}
+
+// The ten rows of grid (readback.mjs's, bottom row first) top row first.
+function topfirst({ width, bits }) {
+	const top = new Uint8Array(width * 10);
+	for (let k = 0; k < 10; k++)
+		top.set(bits.subarray(k * width, Math.min(bits.length, (k + 1) * width)), (9 - k) * width);
+	return { width, bits: top };
+}
+
+// Writes item.bmp from the pixels of its pencil, padded with blank columns
+// to a multiple of its pad option, and runs the tool on it; throws a
+// RangeError, leaving the item as it was, when it is too wide.
+function inked(item) {
+	const p = item.pencil, pad = item.opts.pad;
+	const w = Math.ceil(p.width / pad) * pad;
+	if (w > widest)
+		throw new RangeError(`${p.width} pixels wide, ${w} once padded; dbpix reads at most ${widest}.`);
+	const ink = new Uint8Array(w * 10);
+	for (let y = 0; y < 10; y++)
+		ink.set(p.bits.subarray(y * p.width, (y + 1) * p.width), y * w);
+	item.bmp = writebmp(ink, w);
+	return run(item);
+}
+
+// The pixel at column x of row y (the top row 0) of item: 1 for ink.
+export function pixelat(item, x, y) {
+	if (item.pencil)
+		return item.pencil.get(x, y);
+	const { width, bits } = item.grid;
+	return x >= 0 && x < width && y >= 0 && y < 10 ? bits[(9 - y) * width + x] ?? 1 : 0;
+}
+
+// Edits item by what(pencil), a function that returns whether it changed
+// anything, and writes its BMP anew; the pencil is made at the first edit
+// from the pixels of the listing. Returns whether anything changed; throws a
+// RangeError, the edit undone, when the picture would be too wide.
+export function edit(item, what) {
+	if (!item.pencil) {
+		const { width, bits } = topfirst(item.grid);
+		item.pencil = new Pencil(width, bits);
+		item.was = { kind: item.kind, bmp: item.bmp };
+		if (item.kind === 'bmp')
+			item.opts = { ...defaults };
+	}
+	if (!what(item.pencil))
+		return false;
+	if (item.kind === 'bmp')
+		item.kind = 'drawn';
+	try {
+		inked(item);
+	} catch (e) {
+		item.pencil.drop();
+		inked(item);
+		throw e;
+	}
+	return true;
+}
+
+// Undoes (back) or redoes the last edit of item; returns whether there was
+// one. With every edit undone a picture is what it was before the first.
+export function undo(item, back = true) {
+	if (!item.pencil || !(back ? item.pencil.undo() : item.pencil.redo()))
+		return false;
+	if (item.was && item.pencil.done.length === 0) {
+		item.kind = item.was.kind;
+		item.bmp = item.was.bmp;
+		run(item);
+	} else {
+		if (item.kind === 'bmp')
+			item.kind = 'drawn';
+		inked(item);
+	}
+	return true;
+}
+
+// The columns of item's picture before padding: all those of its listing
+// until it is edited.
+export function drawnwidth(item) {
+	return item.pencil?.width ?? item.grid.width;
+}
+
+// Whether item has an edit to undo and one to redo: { undo, redo }.
+export function history(item) {
+	return { undo: !!item.pencil?.done.length, redo: !!item.pencil?.undone.length };
+}
+
+// The name of the next item made of nothing but the page: base, then base2...
+const names = new Map();
+function named(base) {
+	const n = (names.get(base) ?? 0) + 1;
+	names.set(base, n);
+	return n === 1 ? base : `${base}${n}`;
+}
+
+// A blank picture of width columns, padded to a multiple of pad; throws a
+// RangeError when it is too wide.
+export function blank(width, pad = defaults.pad) {
+	if (!(width >= 1 && width <= cropwidth(pad)))
+		throw new RangeError(`${width} columns: a blank picture has 1 to ${cropwidth(pad)}.`);
+	const name = named('blank');
+	const item = { id: ++ids, name, kind: 'drawn', prefix: nameprefix(name), opts: { ...defaults, pad } };
+	item.pencil = new Pencil(width);
+	return inked(item);
+}
+
+// An item of the text t (as drawtext takes it, with pad, the multiple its
+// width is padded to), its notes what the user should know of it; throws as
+// textof does.
+export function fromtext(t) {
+	const r = textof(t, 'text');
+	const name = named('text');
+	const item = { id: ++ids, name, kind: 'text', prefix: nameprefix(name), opts: { ...defaults, pad: t.pad } };
+	item.pencil = new Pencil(r.width, r.bits);
+	return settext(item, t, r);
+}
+
+// Draws the text item anew from t, its edits replaced by the new text (as
+// one more edit, undone as the others are); throws as textof does, leaving
+// the item as it was.
+export function retext(item, t) {
+	const r = textof(t, item.name);
+	item.opts.pad = t.pad;
+	item.pencil.replace(r.width, r.bits, 'text');
+	return settext(item, t, r);
+}
+
+// The text t drawn, or why not: an Error when there is no text, a
+// RangeError when it is too wide, whose wide is the text as a picture too
+// wide, as fromfile's is, named name.
+function textof(t, name) {
+	if ([...t.text].length === 0)
+		throw new Error('no text: type a line to draw it.');
+	try {
+		return drawtext({ ...t, most: cropwidth(t.pad) });
+	} catch (e) {
+		if (e.wide) {
+			const { width, bits } = e.wide;
+			const data = new Uint8ClampedArray(width * 40).fill(255);
+			for (let k = 0; k < bits.length; k++)
+				if (bits[k])
+					data.fill(0, 4 * k, 4 * k + 3);
+			const opts = { ...defaults, fit: 'top', pad: t.pad };
+			e.wide = { name, pic: { data, width, height: 10 }, opts, width };
+		}
+		throw e;
+	}
+}
+
+// Keeps t and what drawing it gave on item, and writes its BMP.
+function settext(item, t, r) {
+	item.text = { ...t };
+	item.base = r.base;
+	item.notes = r.notes;
+	return inked(item);
 }

@@ -1,6 +1,7 @@
 // The page's controls: what is loaded, which picture is shown, and the
-// listing in the syntax chosen.
-import { bytesof, cropped, crops, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
+// listing in the syntax chosen; a text drawn, and the pencil on the preview.
+import { openfont } from './fonts.mjs';
+import { blank, bytesof, cropped, crops, drawnwidth, edit, fromfile, fromlisting, fromtext, history, pixelat, redo, remadebmp, retext, split, splitwidth, undo } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
@@ -176,7 +177,7 @@ function remove(k) {
 
 // Shows item: each part of the page about the picture shown, set up for it
 // in turn. A new control or view of an item goes in this list.
-const parts = [pictures, report, remaking, preview, listing];
+const parts = [pictures, report, remaking, preview, listing, lettering, cursor];
 function show(item) {
 	shown = item;
 	list();
@@ -224,13 +225,12 @@ function report(item) {
 
 // The options a picture was remade with, and the downloads of the item.
 function remaking(item) {
-	const own = item.kind !== 'bmp';
-	$('options').hidden = !own;
-	$('bmp-row').hidden = !own;
+	$('options').hidden = !item.pic;
+	$('bmp-row').hidden = item.kind === 'bmp';
 	$('getbmp').textContent = `Download ${item.name}.bmp`;
 	$('gettxt').textContent = `Download ${item.name}.txt`;
 	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
-	if (own)
+	if (item.pic)
 		setoptions(item.opts);
 }
 
@@ -373,7 +373,7 @@ $('files').addEventListener('change', async (e) => {
 for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pad', 'turn', 'flip'])
 	$(id).addEventListener(id === 'threshold' ? 'input' : 'change', () => {
 		$('threshold-value').value = $('threshold').value;
-		if (!shown || shown.kind === 'bmp')
+		if (!shown?.pic)
 			return;
 		try {
 			redo(shown, options());
@@ -458,3 +458,264 @@ document.addEventListener('drop', (e) => {
 	load([...e.dataTransfer.files]);
 });
 
+
+// A text: what the controls give, drawn into the text item shown, or into
+// a new one.
+
+// Says each line of why under the text's controls.
+function note(...why) {
+	$('text-messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+}
+
+// The text and its font as the controls give them, as drawtext takes them.
+function lettered() {
+	const n = (id, d) => ($(id).value === '' || !Number.isFinite(Number($(id).value)) ? d : Number($(id).value));
+	return {
+		text: $('text').value,
+		font: $('font').value === 'system' ? `system:${$('fontname').value.trim()}` : $('font').value,
+		size: n('fontsize', 10),
+		threshold: n('textthreshold', 128),
+		spacing: n('spacing', 0),
+		base: n('baseline', null),
+		advance: $('advance').value,
+		pad: Number($('textpad').value),
+	};
+}
+
+// Draws the text into the text item shown, or, when another is shown and
+// the line itself was typed, into a new one.
+function typed(e) {
+	if (shown?.kind !== 'text' && e?.target !== $('text'))
+		return;
+	try {
+		if (shown?.kind === 'text') {
+			retext(shown, lettered());
+			show(shown);
+		} else {
+			add([fromtext(lettered())]);
+		}
+		note(...shown.notes);
+	} catch (err) {
+		note(err.message);
+		if (err.wide)
+			offer([err.wide]);
+	}
+}
+
+// Shows the rows for the size and name of an outline font when one is chosen.
+function fontrows() {
+	const o = $('font').selectedOptions[0];
+	$('fontname-row').hidden = o.value !== 'system';
+	$('outline-row').hidden = !(o.value === 'system' || o.dataset.outline);
+}
+
+// The text's controls set to those of the text item shown; each left alone
+// where it says so already, so that typing goes on where it was.
+function lettering(item) {
+	if (item.kind !== 'text')
+		return;
+	const t = item.text;
+	const set = (id, v) => {
+		if ($(id).value !== String(v))
+			$(id).value = String(v);
+	};
+	set('text', t.text);
+	set('font', t.font.startsWith('system:') ? 'system' : t.font);
+	if (t.font.startsWith('system:'))
+		set('fontname', t.font.slice(7));
+	set('fontsize', t.size);
+	set('textthreshold', t.threshold);
+	set('spacing', t.spacing);
+	set('baseline', t.base ?? '');
+	set('advance', t.advance);
+	set('textpad', t.pad);
+	$('baseline').placeholder = `${item.base}, the font's`;
+	fontrows();
+}
+
+for (const id of ['text', 'spacing', 'baseline', 'fontsize', 'textthreshold', 'fontname'])
+	$(id).addEventListener('input', typed);
+for (const id of ['advance', 'textpad'])
+	$(id).addEventListener('change', typed);
+$('font').addEventListener('change', () => {
+	fontrows();
+	$('baseline').value = '';
+	typed();
+});
+
+let fonts = 0;
+$('fontfile').addEventListener('change', async (e) => {
+	const f = e.target.files[0];
+	if (f) {
+		try {
+			const font = await openfont(f.name, new Uint8Array(await f.arrayBuffer()));
+			const o = new Option(`${f.name}, opened`, font.key);
+			if (font.family)
+				o.dataset.outline = '1';
+			$('font').append(o);
+			$('font').value = font.key;
+			fontrows();
+			$('baseline').value = '';
+			note(`${f.name}: opened; the text is drawn in it.`);
+			if ($('text').value)
+				typed({ target: $('text') });
+		} catch (err) {
+			note(`${f.name}: ${err.message}`);
+		}
+	}
+	e.target.value = '';
+	// How many font files have been taken, for whoever waits on one.
+	document.documentElement.dataset.fonts = String(++fonts);
+});
+
+$('blank').addEventListener('click', () => {
+	try {
+		add([blank(Number($('blank-width').value))]);
+		note();
+	} catch (err) {
+		note(err.message);
+	}
+});
+
+// The pencil: the pixels of the preview set and cleared by pointer and keys,
+// columns inserted and deleted, every edit undone and redone.
+
+const at = { x: 0, y: 0 }; // the cursor, the top row 0
+let stroke = null; // while a drag lasts: the value it puts, and where it was
+
+// Does what(pencil) to the item shown (see edit), and shows what came of it;
+// returns whether anything changed.
+function pencil(what) {
+	try {
+		const changed = edit(shown, what);
+		if (changed)
+			show(shown);
+		return changed;
+	} catch (err) {
+		tell(`${shown.name}: ${err.message}`);
+		return false;
+	}
+}
+
+// The pixel of the preview under the pointer event e, kept within it: [x, y].
+function under(e) {
+	const c = $('preview'), r = c.getBoundingClientRect();
+	const x = Math.floor(((e.clientX - r.left) / r.width) * c.width);
+	const y = Math.floor(((e.clientY - r.top) / r.height) * 10);
+	return [Math.max(0, Math.min(shown.grid.width - 1, x)), Math.max(0, Math.min(9, y))];
+}
+
+// The pixels on the straight line from x0, y0 to x1, y1, after the first.
+function between(x0, y0, x1, y1) {
+	const n = Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0));
+	const out = [];
+	for (let k = 1; k <= n; k++)
+		out.push([Math.round(x0 + ((x1 - x0) * k) / n), Math.round(y0 + ((y1 - y0) * k) / n)]);
+	return out;
+}
+
+$('preview').addEventListener('pointerdown', (e) => {
+	if (!shown || e.button !== 0 || shown.grid.width < 1)
+		return;
+	e.preventDefault();
+	$('scroll').focus({ preventScroll: true });
+	const [x, y] = under(e);
+	stroke = { v: 1 - pixelat(shown, x, y), x, y };
+	$('preview').setPointerCapture(e.pointerId);
+	Object.assign(at, { x, y });
+	pencil((p) => (p.begin(), p.put(x, y, stroke.v)));
+	cursor(shown);
+});
+$('preview').addEventListener('pointermove', (e) => {
+	if (!stroke)
+		return;
+	const [x, y] = under(e);
+	if (x === stroke.x && y === stroke.y)
+		return;
+	// Every pixel on the way, however fast the pointer went.
+	const line = between(stroke.x, stroke.y, x, y);
+	Object.assign(stroke, { x, y });
+	Object.assign(at, { x, y });
+	pencil((p) => line.map(([a, b]) => p.put(a, b, stroke.v)).includes(true));
+	cursor(shown);
+});
+for (const type of ['pointerup', 'pointercancel'])
+	$('preview').addEventListener(type, () => {
+		if (stroke)
+			pencil((p) => (p.end(), false));
+		stroke = null;
+	});
+
+// Undoes (back) or redoes the last edit of the item shown.
+function again(back) {
+	if (!shown)
+		return;
+	try {
+		if (undo(shown, back))
+			show(shown);
+	} catch (err) {
+		tell(`${shown.name}: ${err.message}`);
+	}
+}
+
+// Inserts a column before the cursor, or deletes the one under it.
+function column(insert) {
+	if (insert)
+		pencil((p) => (p.insert(at.x), true));
+	else if (!pencil((p) => p.remove(at.x)))
+		tell(`${shown.name}: column ${at.x + 1} is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.`);
+	// Deleting from the right goes on from the last column left.
+	at.x = Math.min(at.x, Math.max(0, drawnwidth(shown) - 1));
+	cursor(shown);
+}
+
+$('undo').addEventListener('click', () => again(true));
+$('redo').addEventListener('click', () => again(false));
+$('insert').addEventListener('click', () => column(true));
+$('delete').addEventListener('click', () => column(false));
+
+$('scroll').addEventListener('keydown', (e) => {
+	if (!shown)
+		return;
+	const w = shown.grid.width, key = e.key, ctrl = e.ctrlKey || e.metaKey;
+	const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+	if (ctrl && key.toLowerCase() === 'z')
+		again(!e.shiftKey);
+	else if (ctrl && key.toLowerCase() === 'y')
+		again(false);
+	else if (moves[key] && !ctrl) {
+		at.x = Math.max(0, Math.min(w - 1, at.x + moves[key][0]));
+		at.y = Math.max(0, Math.min(9, at.y + moves[key][1]));
+		cursor(shown);
+	} else if (key === 'Home' || key === 'End') {
+		at.x = key === 'Home' ? 0 : Math.max(0, w - 1);
+		cursor(shown);
+	} else if (key === ' ' && w > 0)
+		pencil((p) => p.put(at.x, at.y, 1 - pixelat(shown, at.x, at.y)));
+	else if (key === 'Insert')
+		column(true);
+	else if (key === 'Delete' && w > 0)
+		column(false);
+	else
+		return;
+	e.preventDefault();
+});
+
+// The cursor on the preview of item, kept within it and in sight, what is
+// under it said, and the pencil's buttons as far as they go.
+function cursor(item) {
+	const w = item.grid.width;
+	at.x = Math.max(0, Math.min(w - 1, at.x));
+	const c = $('preview'), k = c.clientWidth / Math.max(1, c.width);
+	const box = $('cursor');
+	Object.assign(box.style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
+	const s = $('scroll');
+	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
+		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
+	const ink = w > 0 && pixelat(item, at.x, at.y) ? 'ink' : 'blank';
+	$('at').textContent = `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`;
+	const h = history(item);
+	$('undo').disabled = !h.undo;
+	$('redo').disabled = !h.redo;
+	$('delete').disabled = w < 1;
+}

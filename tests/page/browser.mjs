@@ -210,3 +210,15 @@ export async function violations(t) {
 		return [...r.violations.map(say('violation')), ...r.incomplete.map(say('to review'))];
 	});
 }
+
+// Types s into the field sel as a person does, over all it held: focused by
+// a click, all of it selected by Ctrl+A.
+export async function fill(t, sel, s) {
+	await t.p.click(sel);
+	await t.p.keyboard.down('Control');
+	await t.p.keyboard.press('a');
+	await t.p.keyboard.up('Control');
+	await t.p.keyboard.press('Backspace');
+	if (s)
+		await t.p.keyboard.type(s);
+}
