@@ -156,17 +156,22 @@ for (const [job, name, bytes] of jobs) {
 		await input.uploadFile(file);
 		await page.waitForFunction((n) => window.benchwatch.runs.length >= n, {}, k);
 		bare.push(await page.evaluate(() => window.benchwatch.bare()));
-		// Each its own item: the list is emptied, as a user would remove it.
+		// Each its own item: the list is emptied, as a user would remove it,
+		// and the page left to draw that before the next is chosen.
 		await page.click('#list li button[aria-label^="Remove"]');
+		await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 30)))));
 	}
 	const got = await page.evaluate(() => ({
 		runs: window.benchwatch.runs,
-		...Object.fromEntries(['compile', 'decode', 'convert'].map((m) =>
+		...Object.fromEntries(['compile', 'decode', 'convert', 'layout'].map((m) =>
 			[m, performance.getEntriesByName(`dbpix-${m}`).map((e) => e.duration)])),
 	}));
 	compiles.push(...got.compile);
 	const whole = got.runs.map((r) => r.total);
-	const cols = [whole, got.decode, got.convert, got.runs.map((r) => r.layout), bare, whole.map((v, k) => v / bare[k])];
+	// The layout as the page times it, or, where it does not, what is left
+	// of it once the load is over.
+	const layout = got.layout.length ? got.layout : got.runs.map((r) => r.layout);
+	const cols = [whole, got.decode, got.convert, layout, bare, whole.map((v, k) => v / bare[k])];
 	console.log(`${job.padEnd(16)}${cols.map((c) => (c.length ? stat(c) : `${ms()} ${ms()}`)).join('')}`);
 	await page.close();
 }

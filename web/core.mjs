@@ -8,15 +8,29 @@ const wasm = '@DBPIX_WASM@';
 
 let module = null;
 
-// The module, compiled on first use.
+// The module's bytes.
+function bytes() {
+	const s = atob(wasm);
+	const b = new Uint8Array(s.length);
+	for (let k = 0; k < s.length; k++)
+		b[k] = s.charCodeAt(k);
+	return b;
+}
+
+// Compiles the module once, as soon as the page is loaded, off the main
+// thread where the browser can, timing it; a conversion before it is done
+// compiles it at once.
+export function compile() {
+	const t = performance.now();
+	return WebAssembly.compile(bytes()).then((m) => {
+		module ??= m;
+		performance.measure('dbpix-compile', { start: t, end: performance.now() });
+	}, () => {});
+}
+
+// The module, compiled now when compile() has not done it yet.
 function core() {
-	if (!module) {
-		const s = atob(wasm);
-		const b = new Uint8Array(s.length);
-		for (let k = 0; k < s.length; k++)
-			b[k] = s.charCodeAt(k);
-		module = new WebAssembly.Module(b);
-	}
+	module ??= new WebAssembly.Module(bytes());
 	return module;
 }
 

@@ -2,7 +2,7 @@
 // look at the size their header gives so that a huge one is refused first,
 // and at their structure so that a damaged one is refused in every browser.
 // The widest picture read: the tool's, and a canvas's in every browser.
-import { damage } from './check.mjs';
+import { damage, kind } from './check.mjs';
 import { widest } from './remake.mjs';
 
 export const biggest = 64 * 1024 * 1024; // bytes in a file
@@ -69,23 +69,47 @@ export function sniff(b) {
 	return null;
 }
 
+const types = { png: 'image/png', gif: 'image/gif', jpeg: 'image/jpeg', webp: 'image/webp' };
+
+// The first frame of the picture in bytes decoded by the browser's
+// ImageDecoder straight from the bytes, as a VideoFrame, where it has one
+// and takes their kind: quicker than a Blob made of them and read back by
+// createImageBitmap. Null where it cannot.
+async function quick(bytes) {
+	const type = types[kind(bytes)];
+	if (!type || typeof ImageDecoder === 'undefined')
+		return null;
+	let d = null;
+	try {
+		d = new ImageDecoder({ data: bytes, type, premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+		return (await d.decode()).image;
+	} catch {
+		return null;
+	} finally {
+		d?.close();
+	}
+}
+
 // The pixels of the picture in bytes: { data, width, height }, data RGBA
-// without premultiplied alpha; throws an Error saying why not.
-export async function decode(bytes) {
+// without premultiplied alpha; throws an Error saying why not. blob, when
+// given, holds the bytes already, as a file chosen does: the browser reads
+// it without a copy of them made into a Blob of its own.
+export async function decode(bytes, blob = null) {
+	const t = performance.now();
 	const bad = damage(bytes);
 	if (bad)
 		throw new Error(bad);
 	const size = sniff(bytes);
 	if (size && refusal(size))
 		throw refusal(size);
-	let bitmap;
+	let bitmap = await quick(bytes);
 	try {
-		bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+		bitmap ??= await createImageBitmap(blob ?? new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
 	} catch {
 		throw new Error('not a picture this browser can read, nor a listing.');
 	}
-	const { width, height } = bitmap;
-	if (refusal(bitmap)) {
+	const width = bitmap.displayWidth ?? bitmap.width, height = bitmap.displayHeight ?? bitmap.height;
+	if (refusal({ width, height })) {
 		bitmap.close();
 		throw refusal({ width, height });
 	}
@@ -95,7 +119,9 @@ export async function decode(bytes) {
 	const g = canvas.getContext('2d', { willReadFrequently: true });
 	g.drawImage(bitmap, 0, 0);
 	bitmap.close();
-	return { data: g.getImageData(0, 0, width, height).data, width, height };
+	const data = g.getImageData(0, 0, width, height).data;
+	performance.measure('dbpix-decode', { start: t, end: performance.now() });
+	return { data, width, height };
 }
 
 // The pixels of a picture too wide for one canvas, as decode gives them,

@@ -5,7 +5,7 @@
 // pixels.
 import { binary } from './bin.mjs';
 import { problems, readbmp } from './bmpinfo.mjs';
-import { convert } from './core.mjs';
+import { compile, convert } from './core.mjs';
 import { iscarray, readcarray } from './carray.mjs';
 import { frames } from './check.mjs';
 import { biggest, decode, decodetiles } from './decode.mjs';
@@ -23,6 +23,11 @@ const ascii = new TextDecoder('latin1');
 // The items loaded, in the order of the combined file; changed only by the
 // functions below, which keep every item's label prefix its own.
 export const items = [];
+
+// Gets the tool ready before the first picture: its module compiled.
+export function warm() {
+	return compile();
+}
 
 // The file name without its last extension.
 export function basename(file) {
@@ -200,9 +205,10 @@ function istext(bytes) {
 
 // The items a file named file with the bytes gives: a BMP as it is, a
 // listing's pictures (or a C array's, width as for readcarray), or any other
-// picture remade with the options o.
-// Throws an Error whose message says what is wrong with the file.
-export async function fromfile(file, bytes, o, order, width = 0) {
+// picture remade with the options o; blob, when given, holds the same bytes
+// for the browser to decode. Throws an Error whose message says what is
+// wrong with the file.
+export async function fromfile(file, bytes, o, order, width = 0, blob = null) {
 	const name = basename(file);
 	if (bytes.length === 0)
 		throw new Error('the file is empty.');
@@ -215,7 +221,7 @@ export async function fromfile(file, bytes, o, order, width = 0) {
 		return fromlisting(name, new TextDecoder().decode(bytes), order, width);
 	let pic;
 	try {
-		pic = await decode(bytes);
+		pic = await decode(bytes, blob);
 	} catch (e) {
 		// Wider than a canvas: read in strips, for what would fit.
 		if (!e.tiles)

@@ -3,7 +3,7 @@
 // preview. It asks the model, items.mjs, for all it shows, draws with
 // preview.mjs and words listings with syntax.mjs.
 import { openfont } from './fonts.mjs';
-import { blank, bytesof, combined, cropped, crops, drawnwidth, drop, edit, fromfile, fromlisting, fromtext, history, inkwords, insert, items, listingtext, move, pixelat, redo, remadebmp, rename, replace, retext, split, splitwidth, undo, words } from './items.mjs';
+import { blank, bytesof, combined, cropped, crops, drawnwidth, drop, edit, fromfile, fromlisting, fromtext, history, inkwords, insert, items, listingtext, move, pixelat, redo, remadebmp, rename, replace, retext, split, splitwidth, undo, warm, words } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
 import { restyle } from './syntax.mjs';
 
@@ -59,11 +59,33 @@ function told(near, what) {
 
 // Downloads.
 
-// A URL for the bytes, given up when the picture shown changes.
+// A URL for the bytes of a picture of the type, given up when the picture
+// shown changes: for a small one a data: URL, made at once, where a blob:
+// URL would wait on the browser to register it.
 function url(bytes, type) {
+	if (bytes.length <= 65536) {
+		let s = '';
+		for (let k = 0; k < bytes.length; k += 8192)
+			s += String.fromCharCode(...bytes.subarray(k, k + 8192));
+		return `data:${type};base64,${btoa(s)}`;
+	}
 	const u = URL.createObjectURL(new Blob([bytes], { type }));
 	urls.push(u);
 	return u;
+}
+
+// The type of the picture in bytes, by its first bytes.
+function mime(bytes) {
+	const at = (s, k = 0) => [...s].every((c, i) => bytes[k + i] === c.charCodeAt(0));
+	if (at('\x89PNG'))
+		return 'image/png';
+	if (at('GIF8'))
+		return 'image/gif';
+	if (at('RIFF') && at('WEBP', 8))
+		return 'image/webp';
+	if (bytes[0] === 0xff && bytes[1] === 0xd8)
+		return 'image/jpeg';
+	return 'image/bmp';
 }
 
 // Offers bytes as a download named name, through one link kept in the page:
@@ -246,17 +268,22 @@ function show(item) {
 		part(item);
 	// From the start of its conversion to a page laid out, ready to paint.
 	if (item.t0) {
+		const t = performance.now();
 		void document.body.offsetHeight;
-		performance.measure('dbpix-ready', { start: item.t0, end: performance.now() });
+		const u = performance.now();
+		performance.measure('dbpix-layout', { start: t, end: u });
+		performance.measure('dbpix-ready', { start: item.t0, end: u });
 		item.t0 = 0;
 	}
 }
 
 // Shows item, saying first in words what was done, how and brings that
 // into view.
-function present(item, how = '') {
+let how = ''; // what was done to make the item shown, in words, before what it is
+function present(item, done = '') {
+	how = done;
 	show(item);
-	$('said').textContent = `${how}${words(item)}`;
+	how = '';
 	reveal($('said'));
 }
 
@@ -265,7 +292,7 @@ function pictures(item) {
 	const own = item.kind !== 'bmp';
 	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
 	if (item.bytes && item.kind === 'image')
-		$('original').src = url(item.bytes, '');
+		$('original').src = url(item.bytes, mime(item.bytes));
 	$('original').alt = `${item.name} as opened`;
 	// Both pictures as large as the preview's pixels, where they fit, sized
 	// before they load so that nothing moves under the pointer.
@@ -279,7 +306,7 @@ function pictures(item) {
 // In words what was made of item; what the tool printed, its status, and
 // what it cannot tell of a BMP.
 function report(item) {
-	$('said').textContent = words(item);
+	$('said').textContent = `${how}${words(item)}`;
 	$('report').textContent = item.result.stdout;
 	const status = item.result.status;
 	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
@@ -322,10 +349,12 @@ function fit(img, size) {
 }
 
 // Draws the ten rows of the listing of item beside the picture, timing it.
+let cell = 20; // the size of a pixel of the preview on the screen
 function preview(item) {
 	const t = performance.now();
 	const grid = item.grid;
 	const size = grid.width <= 64 ? 20 : 16;
+	cell = size;
 	draw($('preview'), grid, size);
 	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	const prefix = style(item).prefix;
@@ -383,7 +412,7 @@ async function load(files, near = $('files')) {
 			continue;
 		}
 		try {
-			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value));
+			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value), f);
 			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
 			made.push(...got);
 		} catch (e) {
@@ -469,6 +498,8 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pa
 		}
 		show(shown);
 	});
+
+warm();
 
 for (const id of ['syntax', 'order', 'labelling', 'comment'])
 	$(id).addEventListener('change', () => listing());
@@ -743,6 +774,13 @@ function again(back) {
 	}
 }
 
+// Scrolls the preview so that the cursor is in sight, when it moved.
+function insight() {
+	const s = $('scroll'), k = cell;
+	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
+		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
+}
+
 // Inserts a column before the cursor, or deletes the one under it.
 function column(insert) {
 	if (insert)
@@ -752,6 +790,7 @@ function column(insert) {
 	// Deleting from the right goes on from the last column left.
 	at.x = Math.min(at.x, Math.max(0, drawnwidth(shown) - 1));
 	cursor(shown);
+	insight();
 }
 
 $('undo').addEventListener('click', () => again(true));
@@ -784,19 +823,17 @@ $('scroll').addEventListener('keydown', (e) => {
 	else
 		return;
 	e.preventDefault();
+	insight();
 });
 
-// The cursor on the preview of item, kept within it and in sight, what is
-// under it said, and the pencil's buttons as far as they go.
+// The cursor on the preview of item, kept within it, what is under it
+// said, and the pencil's buttons as far as they go; placed by the size the
+// preview's pixels are drawn at, so that nothing is laid out for it.
 function cursor(item) {
 	const w = item.grid.width;
 	at.x = Math.max(0, Math.min(w - 1, at.x));
-	const c = $('preview'), k = c.clientWidth / Math.max(1, c.width);
-	const box = $('cursor');
-	Object.assign(box.style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
-	const s = $('scroll');
-	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
-		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
+	const k = w > 0 ? cell : 0;
+	Object.assign($('cursor').style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
 	const ink = w > 0 && pixelat(item, at.x, at.y) ? 'ink' : 'blank';
 	$('at').textContent = `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`;
 	const h = history(item);
