@@ -59,19 +59,27 @@ function told(near, what) {
 
 // Downloads.
 
-// A URL for the bytes of a picture of the type, given up when the picture
-// shown changes: for a small one a data: URL, made at once, where a blob:
-// URL would wait on the browser to register it.
-function url(bytes, type) {
+// Shows in img the picture in bytes, of the type: a small one at once from
+// a data: URL; a large one from a blob: URL, given up when the picture shown
+// changes, once the listing and the preview are on the screen, as the
+// browser takes as long to register it as all the rest.
+function source(img, bytes, type) {
 	if (bytes.length <= 65536) {
 		let s = '';
 		for (let k = 0; k < bytes.length; k += 8192)
 			s += String.fromCharCode(...bytes.subarray(k, k + 8192));
-		return `data:${type};base64,${btoa(s)}`;
+		img.src = `data:${type};base64,${btoa(s)}`;
+		return;
 	}
-	const u = URL.createObjectURL(new Blob([bytes], { type }));
-	urls.push(u);
-	return u;
+	img.removeAttribute('src');
+	const item = shown;
+	requestAnimationFrame(() => setTimeout(() => {
+		if (shown !== item)
+			return;
+		const u = URL.createObjectURL(new Blob([bytes], { type }));
+		urls.push(u);
+		img.src = u;
+	}));
 }
 
 // The type of the picture in bytes, by its first bytes.
@@ -292,13 +300,13 @@ function pictures(item) {
 	const own = item.kind !== 'bmp';
 	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
 	if (item.bytes && item.kind === 'image')
-		$('original').src = url(item.bytes, mime(item.bytes));
+		source($('original'), item.bytes, mime(item.bytes));
 	$('original').alt = `${item.name} as opened`;
 	// Both pictures as large as the preview's pixels, where they fit, sized
 	// before they load so that nothing moves under the pointer.
 	fit($('made'), item.size);
 	fit($('original'), item.pic ?? null);
-	$('made').src = url(item.bmp, 'image/bmp');
+	source($('made'), item.bmp, 'image/bmp');
 	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
 	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
 }
@@ -375,8 +383,8 @@ function listing(item = shown) {
 		return;
 	const bytes = item.result.listing;
 	let end = 0, lines = 1;
-	for (let k = bytes.indexOf(0x0a); k >= 0; k = bytes.indexOf(0x0a, k + 1), lines++)
-		if (lines === shownlines)
+	for (let k = 0; k < bytes.length; k++)
+		if (bytes[k] === 0x0a && lines++ === shownlines)
 			end = k - 1;
 	const head = lines > shownlines ? bytes.subarray(0, end) : bytes;
 	$('listing').textContent = restyle(ascii.decode(head), style(item)).replaceAll('\r\n', '\n');
