@@ -9,6 +9,7 @@ import { compile, convert } from './core.mjs';
 import { iscarray, readcarray } from './carray.mjs';
 import { frames } from './check.mjs';
 import { biggest, decode, decodetiles } from './decode.mjs';
+import { openfont } from './fonts.mjs';
 import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
 import { Pencil } from './pencil.mjs';
@@ -27,6 +28,12 @@ export const items = [];
 // Gets the tool ready before the first picture: its module compiled.
 export function warm() {
 	return compile();
+}
+
+// The font in the file named file with the bytes, taken for the texts to
+// come: as fonts.mjs's openfont gives it.
+export function addfont(file, bytes) {
+	return openfont(file, bytes);
 }
 
 // The file name without its last extension.

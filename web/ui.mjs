@@ -2,8 +2,7 @@
 // the listing in the syntax chosen; a text drawn, and the pencil on the
 // preview. It asks the model, items.mjs, for all it shows, draws with
 // preview.mjs and words listings with syntax.mjs.
-import { openfont } from './fonts.mjs';
-import { blank, bytesof, combined, cropped, crops, drawnwidth, drop, edit, fromfile, fromlisting, fromtext, history, inkwords, insert, items, listingtext, move, pixelat, redo, remadebmp, rename, replace, retext, split, splitwidth, undo, warm, words } from './items.mjs';
+import { addfont, blank, bytesof, combined, cropped, crops, drawnwidth, drop, edit, fromfile, fromlisting, fromtext, history, inkwords, insert, items, listingtext, move, pixelat, redo, remadebmp, rename, replace, retext, split, splitwidth, undo, warm, words } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
 import { restyle } from './syntax.mjs';
 
@@ -672,7 +671,7 @@ $('fontfile').addEventListener('change', async (e) => {
 	const f = e.target.files[0];
 	if (f) {
 		try {
-			const font = await openfont(f.name, new Uint8Array(await f.arrayBuffer()));
+			const font = await addfont(f.name, new Uint8Array(await f.arrayBuffer()));
 			const o = new Option(`${f.name}, opened`, font.key);
 			if (font.family)
 				o.dataset.outline = '1';
