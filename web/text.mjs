@@ -131,8 +131,10 @@ export function drawtext(t) {
 	const base = t.base ?? baseline(font);
 	const o = { spacing: t.spacing, base, advance: t.advance, most: t.most };
 	let r = layout(font, t.text, o);
+	// The browser's own layout, but never its own font for a character the
+	// font lacks: that is a space.
 	if (!f.bitmap && t.advance === 'font')
-		r = { ...r, ...line(f.family, t.size, t.threshold, t.text, o) };
+		r = { ...r, ...line(f.family, t.size, t.threshold, chars.map((c) => (r.missing.includes(c) ? ' ' : c)).join(''), o) };
 	const notes = [];
 	if (!f.bitmap && chars.length > 0 && r.missing.length === new Set(chars).size)
 		notes.push(`${f.label}: no such font here, or it has none of these characters; the browser's own font is not used in its place, so they are left blank.`);
