@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fill, fixtures, native, open, put, rowsof, start } from './browser.mjs';
+import { choose, download, examples, fill, fixtures, native, open, put, rowsof, start, violations } from './browser.mjs';
 
 const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
 const browsers = {};
@@ -135,6 +135,7 @@ for (const kind of kinds) {
 			await t.p.click('#redo');
 		assert.equal(await t.p.$eval('#redo', (b) => b.disabled), true);
 		assert.deepEqual(await rows(t), edited);
+		assert.deepEqual(await violations(t), []);
 		// The file of every picture follows.
 		const all = (await download(t, '#getall')).bytes.toString('latin1');
 		assert.equal(all, native(put('edited.bmp', (await download(t, '#getbmp')).bytes)).listing.toString('latin1').replace(/^TEXT/gm, 'glyph_ROW'));

@@ -35,15 +35,15 @@ function bdf(pcf) {
 
 // The BMP netpbm makes of the text s in the BDF font file, its rows above
 // the baseline base (the font's own, centred, when null) and space more
-// columns between the characters, padded to ten rows and a multiple of 8
+// columns between the characters, padded to ten rows and a multiple of pad
 // columns, background at index 0; bytes gives s as the bytes of the font's
 // charset (UTF-8 read as Unicode when not given).
-function pbmtext(font, s, { base = null, space = 0, bytes = null } = {}) {
+function pbmtext(font, s, { base = null, space = 0, bytes = null, pad = 8 } = {}) {
 	const f = fs.readFileSync(font, 'latin1');
 	const ascent = Number(/^FONT_ASCENT (\d+)/m.exec(f)[1]), descent = Number(/^FONT_DESCENT (\d+)/m.exec(f)[1]);
 	const top = (base ?? Math.floor((10 - ascent - descent) / 2) + ascent) - ascent;
 	const out = `${scratch()}/pbmtext.bmp`;
-	sh('sh', ['-c', `pbmtext ${bytes ? '' : '-wchar'} -font "$1" -nomargins -space ${space} | pnminvert | pnmpad -black -top ${top} -bottom ${10 - top - ascent - descent} -halign=0 -mwidth=8 | ppmtobmp -bpp 8 >"$2"`, 'sh', font, out],
+	sh('sh', ['-c', `pbmtext ${bytes ? '' : '-wchar'} -font "$1" -nomargins -space ${space} | pnminvert | pnmpad -black -top ${top} -bottom ${10 - top - ascent - descent} -halign=0 -mwidth=${pad} | ppmtobmp -bpp 8 >"$2"`, 'sh', font, out],
 		{ input: bytes ?? Buffer.from(s), env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['pipe', 'pipe', 'ignore'] });
 	return out;
 }
@@ -154,6 +154,7 @@ ENDFONT
 const cases = [
 	...['6x10', '5x8', '5x7', '4x6'].map((f) => [`${f}, every character it holds`, f, () => bdf(`${misc}/${f}.pcf.gz`), all(f), {}, []]),
 	['6x10, two columns between letters', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Hello, world', { spacing: 2 }, []],
+	['6x10, padded to a multiple of 4', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Hi', { pad: 4 }, []],
 	['5x7, the baseline at the bottom', '5x7', () => bdf(`${misc}/5x7.pcf.gz`), 'Hello, gjpqy', { base: 9 }, []],
 	['6x10 lacks "☃": drawn as its box', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'a☃b', {},
 		['6x10 (built in) has no "☃" (U+2603): drawn as its default character.'], 1],
@@ -189,12 +190,14 @@ for (const kind of kinds)
 				await number(t, '#baseline', set.base);
 			if (set.advance)
 				await t.p.select('#advance', set.advance);
+			if (set.pad)
+				await t.p.select('#textpad', String(set.pad));
 			await type(t, s);
 			assert.deepEqual(await notes(t), said);
 			const bytes = charset && sh('iconv', ['-f', 'UTF-8', '-t', charset], { input: s });
 			const got = await listing(t);
 			if (box === null) {
-				const want = native(ref ? ref(from(), s) : pbmtext(from(), s, { base: set.base, space: set.spacing ?? 0, bytes })).listing;
+				const want = native(ref ? ref(from(), s) : pbmtext(from(), s, { base: set.base, space: set.spacing ?? 0, bytes, pad: set.pad })).listing;
 				assert.deepEqual(rowsof(got), rowsof(want));
 				assert.deepEqual(got, want);
 			} else {
