@@ -4,7 +4,7 @@
 // picture and any picture edited by hand are written as a BMP from their
 // pixels.
 import { binary } from './bin.mjs';
-import { inverted, problems, readbmp } from './bmpinfo.mjs';
+import { problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { iscarray, readcarray } from './carray.mjs';
 import { frames } from './check.mjs';
@@ -12,12 +12,17 @@ import { biggest, decode, decodetiles } from './decode.mjs';
 import { allframes } from './frames.mjs';
 import { pixels, readlisting } from './readback.mjs';
 import { Pencil } from './pencil.mjs';
-import { columns, defaults, remake, widest, writebmp } from './remake.mjs';
-import { nameprefix } from './syntax.mjs';
+import { columns, defaults, ground, remake, widest, writebmp } from './remake.mjs';
+import { goodprefix, nameprefix, restyle } from './syntax.mjs';
 import { drawtext } from './text.mjs';
 import { badsplit, cropwidth, pieces } from './wide.mjs';
 
 let ids = 0;
+const ascii = new TextDecoder('latin1');
+
+// The items loaded, in the order of the combined file; changed only by the
+// functions below, which keep every item's label prefix its own.
+export const items = [];
 
 // The file name without its last extension.
 export function basename(file) {
@@ -26,7 +31,9 @@ export function basename(file) {
 
 // An item holds: id, name, kind ('bmp' as opened, 'image' remade from a
 // picture, 'listing' remade from a listing read back, 'text' a line of text
-// drawn, 'drawn' a blank picture or a BMP edited by hand), prefix (its labels),
+// drawn, 'drawn' a blank picture or a BMP edited by hand), prefix (its labels,
+// no other item's), ground (the background found in a picture remade, see
+// remake.mjs),
 // bmp (what the tool reads), bytes (the file opened, when there was one), pic
 // and opts (the picture and the options it was remade with), result (what
 // the tool printed, its status and listing), grid (the pixels of the
@@ -67,6 +74,32 @@ function made(name, kind, pic, o, prefix = nameprefix(name)) {
 	const item = { id: ++ids, name, kind, pic, opts: { ...o }, prefix };
 	item.bmp = remake(pic, item.opts).bmp;
 	return run(item);
+}
+
+// An item for the picture pic opened, remade with the options o but for
+// invert, which is set so that the background the picture shows (or g,
+// when given) is 0.
+function found(name, pic, o, prefix, g = ground(pic, o.threshold, o.alpha)) {
+	const item = made(name, 'image', pic, { ...o, invert: g === 'dark' }, prefix);
+	item.ground = g;
+	return item;
+}
+
+// What was found of the ink of item, a picture remade, in words, for the
+// invert option as it stands; null for any other item.
+export function inkwords(item) {
+	if (!item.ground)
+		return null;
+	const inv = item.opts.invert;
+	if (item.ground === 'clear')
+		return `Most of its border is transparent, taken as background and written as 0s; its ${inv ? 'light' : 'dark'} pixels are ink${inv ? ' (Invert is on)' : ''}.`;
+	if (item.ground === 'dark')
+		return inv
+			? 'Most of its border is dark, so its light pixels are taken as ink and its background is written as 0s (Invert is on). Untick Invert to take the dark pixels as ink.'
+			: 'Most of its border is dark: with Invert off, its dark pixels are ink and its background is written as 1s.';
+	return inv
+		? 'Most of its border is light: with Invert on, its light pixels are ink and its background is written as 1s.'
+		: 'Most of its border is light, so its dark pixels are taken as ink and its background is written as 0s.';
 }
 
 // Remakes item with its options changed to o; throws as made does, leaving
@@ -188,14 +221,19 @@ export async function fromfile(file, bytes, o, order, width = 0) {
 		if (!e.tiles)
 			throw e;
 		const all = await decodetiles(bytes);
-		throw Object.assign(e, { wide: { name, bytes, pic: all, opts: { ...o }, width: columns(all, o) } });
+		const g = ground(all, o.threshold, o.alpha);
+		const opts = { ...o, invert: g === 'dark' };
+		throw Object.assign(e, { wide: { name, bytes, pic: all, opts, ground: g, width: columns(all, opts) } });
 	}
 	// An item of the picture pic named n, the file shown beside the BMP made of it.
+	// The frames of a picture are read alike, with the background of the first.
+	const g = ground(pic, o.threshold, o.alpha);
 	const one = (n, p) => {
 		try {
-			return Object.assign(made(n, 'image', p, o), { bytes });
+			return Object.assign(found(n, p, o, undefined, g), { bytes });
 		} catch (e) {
-			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts: { ...o }, width: columns(p, o) } }) : e;
+			const opts = { ...o, invert: g === 'dark' };
+			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts, ground: g, width: columns(p, opts) } }) : e;
 		}
 	};
 	const n = frames(bytes);
@@ -209,14 +247,13 @@ export async function fromfile(file, bytes, o, order, width = 0) {
 }
 
 // A picture too wide for the tool, as fromfile's RangeError holds it in its
-// wide: { name, bytes, pic, opts, width }, width the columns it makes.
+// wide: { name, bytes, pic, opts, ground, width }, width the columns it makes.
 
 // The item of the first columns of the too wide picture w that the tool
 // reads once padded to a multiple of pad.
 export function cropped(w, pad) {
 	const item = made(w.name, 'image', w.pic, { ...w.opts, pad, from: 0, span: cropwidth(pad) });
-	item.bytes = w.bytes;
-	return item;
+	return Object.assign(item, { bytes: w.bytes, ground: w.ground });
 }
 
 // The items, left to right, of the too wide picture w split every each
@@ -228,8 +265,7 @@ export function split(w, each) {
 		throw new Error(why);
 	return pieces(w.width, each).map(({ from, span }, k) => {
 		const item = made(`${w.name}-${k + 1}`, 'image', w.pic, { ...w.opts, from, span });
-		item.bytes = w.bytes;
-		return item;
+		return Object.assign(item, { bytes: w.bytes, ground: w.ground });
 	});
 }
 
@@ -253,12 +289,9 @@ export function splitwidth(w) {
 }
 
 // An item remade from the BMP item with the options o: the picture as the
-// browser sees it, its ink kept where the tool sees it, or where the eye
-// does when the ink is at index 0.
+// browser sees it, its ink found as for any picture opened.
 export async function remadebmp(item, o = defaults) {
-	const pic = await decode(item.bytes);
-	const swap = item.problems.some((p) => p.code === 'ink0');
-	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);
+	const n = found(item.name, await decode(item.bytes), o, item.prefix);
 	n.bytes = item.bytes;
 	return n;
 }
@@ -416,4 +449,89 @@ function settext(item, t, r) {
 	item.base = r.base;
 	item.notes = r.notes;
 	return inked(item);
+}
+
+// What was made of item, in a sentence or two of plain words.
+export function words(item) {
+	const { status } = item.result;
+	if (status === 254)
+		return 'dbpix refused the file: it does not begin with the letters BM, as every BMP does.';
+	if (status !== 0)
+		return `dbpix stopped with exit status ${status}.`;
+	const w = item.grid.width, n = Math.ceil(w / 8);
+	const rows = w > 0 ? `ten labelled rows of ${n} DB ${n === 1 ? 'line' : 'lines'} each` : 'ten labels and no DB lines, as the width it read is not above 0';
+	let first;
+	if (item.kind === 'bmp')
+		first = `dbpix read this BMP as it is and wrote ${rows}.`;
+	else if (item.kind === 'image')
+		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
+	else if (item.kind === 'listing')
+		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else if (item.kind === 'text')
+		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else
+		first = `The picture drawn by hand, ${w} pixels wide and ten high, was written as a BMP, and from that dbpix wrote ${rows}.`;
+	const k = item.problems.length;
+	return k === 0 ? first : `${first} It cannot tell you ${k === 1 ? 'one thing' : `${k} things`} about the file: see below.`;
+}
+
+// The prefix p, or, when another item than self has it, p numbered (_2, _3
+// and on, before a closing _ROW): its own. Case counts for nothing, as in
+// the assemblers that fold it.
+function free(p, self = null) {
+	const taken = (q) => items.some((i) => i !== self && i.prefix.toLowerCase() === q.toLowerCase());
+	if (!taken(p))
+		return p;
+	const [, stem, row = ''] = /^(.*?)(_ROW)?$/.exec(p);
+	for (let n = 2; ; n++)
+		if (!taken(`${stem}_${n}${row}`))
+			return `${stem}_${n}${row}`;
+}
+
+// Puts the new items made after at (at the end when null), in their order,
+// each under a prefix of its own.
+export function insert(made, at = null) {
+	let k = at ?? items.length;
+	for (const item of made) {
+		item.prefix = free(item.prefix);
+		items.splice(k++, 0, item);
+	}
+}
+
+// Puts n in the place of old, under old's labels.
+export function replace(old, n) {
+	n.prefix = old.prefix;
+	items[items.indexOf(old)] = n;
+}
+
+// Moves the item at k by d places.
+export function move(k, d) {
+	items.splice(k + d, 0, ...items.splice(k, 1));
+}
+
+// Takes the item at k out of the list, and gives it.
+export function drop(k) {
+	return items.splice(k, 1)[0];
+}
+
+// Gives item the label prefix p; throws an Error saying why not when p makes
+// no label or another item has it.
+export function rename(item, p) {
+	if (!goodprefix(p))
+		throw new Error(`${p}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
+	const other = items.find((i) => i !== item && i.prefix.toLowerCase() === p.toLowerCase());
+	if (other)
+		throw new Error(`${p}: already the labels of ${other.name}; each picture needs labels of its own.`);
+	item.prefix = p;
+}
+
+// The listing of item as text, restyled with o (see syntax.mjs's restyle).
+export function listingtext(item, o) {
+	return restyle(ascii.decode(item.result.listing), o);
+}
+
+// Every item's listing in the list's order, each under its own labels, in
+// the syntax and bit order of o: one file that assembles.
+export function combined(o) {
+	return items.map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('');
 }

@@ -1,22 +1,63 @@
-// The page's controls: what is loaded, which picture is shown, and the
-// listing in the syntax chosen; a text drawn, and the pencil on the preview.
+// The page's controls, the view: what is loaded, which picture is shown, and
+// the listing in the syntax chosen; a text drawn, and the pencil on the
+// preview. It asks the model, items.mjs, for all it shows, draws with
+// preview.mjs and words listings with syntax.mjs.
 import { openfont } from './fonts.mjs';
-import { blank, bytesof, cropped, crops, drawnwidth, edit, fromfile, fromlisting, fromtext, history, pixelat, redo, remadebmp, retext, split, splitwidth, undo } from './items.mjs';
+import { blank, bytesof, combined, cropped, crops, drawnwidth, drop, edit, fromfile, fromlisting, fromtext, history, inkwords, insert, items, listingtext, move, pixelat, redo, remadebmp, rename, replace, retext, split, splitwidth, undo, words } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
-import { goodprefix, restyle } from './syntax.mjs';
+import { restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
-const items = [];
+// The message box, moved beside each control that speaks: kept here, as it
+// may be out of the page while the part it was in is made again.
+const box = $('telling'), alerts = $('messages'), saying = $('done');
 let shown = null;
 const urls = [];
 const ascii = new TextDecoder('latin1');
 let loads = 0;
 const shownlines = 200; // more would take longer to lay out than to make
 
-// Says each line of why on the page, for the last thing the user did.
-function tell(...why) {
-	$('messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+// Messages: each next to the control that caused it, where the person looks.
+
+// Puts the message box beside the control near: after its paragraph, or at
+// the end of its entry in the list.
+function place(near) {
+	const li = near.closest('li');
+	const at = li ?? near.closest('p') ?? near;
+	if (li)
+		li.append(box);
+	else if (at.nextElementSibling !== box)
+		at.after(box);
 }
+
+// Scrolls the element e into the middle of the window, unless all of it is
+// in the window already.
+function reveal(e) {
+	const r = e.getBoundingClientRect();
+	if (r.top < 0 || r.bottom > innerHeight)
+		e.scrollIntoView({ block: 'center' });
+}
+
+// Says next to the control near what is wrong, one line each of why, and
+// brings it into view; with no why, takes the last message away.
+function tell(near, ...why) {
+	saying.textContent = '';
+	alerts.replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+	if (why.length === 0)
+		return;
+	place(near);
+	reveal(box);
+}
+
+// Says next to the control near, in words, what it has done.
+function told(near, what) {
+	alerts.replaceChildren();
+	place(near);
+	saying.textContent = what;
+	reveal(box);
+}
+
+// Downloads.
 
 // A URL for the bytes, given up when the picture shown changes.
 function url(bytes, type) {
@@ -41,6 +82,13 @@ function save(name, bytes, type) {
 	setTimeout(() => URL.revokeObjectURL(u), 60000);
 }
 
+// The bytes of the ASCII text s.
+function latin(s) {
+	return Uint8Array.from(s, (c) => c.charCodeAt(0));
+}
+
+// The options the controls show.
+
 // The output options chosen, for item.
 function style(item) {
 	return {
@@ -49,11 +97,6 @@ function style(item) {
 		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
 		comment: $('comment').checked,
 	};
-}
-
-// The listing of item in the syntax chosen, as text.
-function text(item, o = style(item)) {
-	return restyle(ascii.decode(item.result.listing), o);
 }
 
 // The remake options the controls show.
@@ -85,21 +128,31 @@ function setoptions(o) {
 	$('flip').value = o.flip ?? 'none';
 }
 
-// The list of pictures, in their order, the one shown marked.
+// The list of pictures.
+
+// The list, in its order, the one shown marked; the message box, when it is
+// in an entry, kept in that entry.
 function list() {
+	const at = box.closest('#list li')?.dataset.id;
+	if (at)
+		$('list').after(box);
 	$('list').replaceChildren(...items.map(entry));
 	$('combined').hidden = items.length === 0;
+	const li = at && $('list').querySelector(`li[data-id="${at}"]`);
+	if (li)
+		li.append(box);
 }
 
 // The list's entry for item, at k: what a user does to one picture.
 function entry(item, k) {
 	const li = document.createElement('li');
+	li.dataset.id = item.id;
 	const pick = button(item.name, () => show(item));
 	pick.className = 'pick';
 	pick.setAttribute('aria-current', String(item === shown));
 	pick.setAttribute('aria-label', `Show ${item.name}`);
-	const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
-	const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
+	const up = button('Up', () => shift(k, -1), `Move ${item.name} up`, k === 0);
+	const down = button('Down', () => shift(k, 1), `Move ${item.name} down`, k === items.length - 1);
 	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
 	li.append(thumb(item), pick, ...prefixbox(item), up, down, gone);
 	return li;
@@ -128,14 +181,15 @@ function prefixbox(item) {
 	label.htmlFor = input.id;
 	label.textContent = `Labels of ${item.name}`;
 	input.addEventListener('change', () => {
-		const good = goodprefix(input.value);
-		input.setAttribute('aria-invalid', String(!good));
-		if (!good) {
-			tell(`${input.value}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
+		try {
+			rename(item, input.value);
+		} catch (e) {
+			input.setAttribute('aria-invalid', 'true');
+			tell(input, e.message);
 			return;
 		}
-		tell();
-		item.prefix = input.value;
+		input.setAttribute('aria-invalid', 'false');
+		told(input, `${item.name} is under the labels ${item.prefix}9 to ${item.prefix}0 in the combined file.`);
 		if (item === shown)
 			listing();
 	});
@@ -155,9 +209,8 @@ function button(text, what, name, off = false) {
 }
 
 // Moves the picture at k by d places, keeping the focus on its button.
-function move(k, d) {
-	const [item] = items.splice(k, 1);
-	items.splice(k + d, 0, item);
+function shift(k, d) {
+	move(k, d);
 	list();
 	const li = $('list').children[k + d];
 	const b = li.querySelectorAll('button')[d < 0 ? 1 : 2];
@@ -166,7 +219,7 @@ function move(k, d) {
 
 // Drops the picture at k.
 function remove(k) {
-	const [item] = items.splice(k, 1);
+	const item = drop(k);
 	if (item === shown)
 		show(items[Math.min(k, items.length - 1)] ?? null);
 	else
@@ -174,6 +227,8 @@ function remove(k) {
 	const li = $('list').children[Math.min(k, items.length - 1)];
 	(li ? li.querySelector('.pick') : $('files')).focus();
 }
+
+// The picture shown.
 
 // Shows item: each part of the page about the picture shown, set up for it
 // in turn. A new control or view of an item goes in this list.
@@ -197,6 +252,14 @@ function show(item) {
 	}
 }
 
+// Shows item, saying first in words what was done, how and brings that
+// into view.
+function present(item, how = '') {
+	show(item);
+	$('said').textContent = `${how}${words(item)}`;
+	reveal($('said'));
+}
+
 // The picture opened and the BMP the tool reads, side by side.
 function pictures(item) {
 	const own = item.kind !== 'bmp';
@@ -213,8 +276,10 @@ function pictures(item) {
 	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
 }
 
-// What the tool printed, its status, and what it cannot tell of a BMP.
+// In words what was made of item; what the tool printed, its status, and
+// what it cannot tell of a BMP.
 function report(item) {
+	$('said').textContent = words(item);
 	$('report').textContent = item.result.stdout;
 	const status = item.result.status;
 	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
@@ -223,7 +288,8 @@ function report(item) {
 	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
 }
 
-// The options a picture was remade with, and the downloads of the item.
+// The options a picture was remade with, what was found of its ink, and the
+// downloads of the item.
 function remaking(item) {
 	$('options').hidden = !item.pic;
 	$('bmp-row').hidden = item.kind === 'bmp';
@@ -232,6 +298,9 @@ function remaking(item) {
 	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
 	if (item.pic)
 		setoptions(item.opts);
+	const ink = inkwords(item);
+	$('ink').hidden = !ink;
+	$('ink').textContent = ink ?? '';
 }
 
 // Sizes img for a picture { width, height }, or leaves it to the browser
@@ -289,16 +358,19 @@ function listing(item = shown) {
 	[...$('labels').children].forEach((s, n) => (s.textContent = `${prefix}${n}`));
 }
 
-// Adds the new items after at (at the end when null) and shows the first.
-function add(made, at = null) {
+// Loading.
+
+// Adds the new items after at (at the end when null) and shows the first,
+// saying how with how.
+function add(made, at = null, how = '') {
 	if (made.length === 0)
 		return;
-	items.splice(at ?? items.length, 0, ...made);
-	show(made[0]);
+	insert(made, at);
+	present(made[0], how);
 }
 
-// Loads each of files, saying what is wrong with any of them.
-async function load(files) {
+// Loads each of files, saying what is wrong with any of them next to near.
+async function load(files, near = $('files')) {
 	const why = [];
 	const made = [];
 	const wides = [];
@@ -320,9 +392,9 @@ async function load(files) {
 				wides.push(e.wide);
 		}
 	}
-	tell(...why);
 	offer(wides);
 	add(made);
+	tell(near, ...why);
 	// How many loads have ended, for whoever waits on one.
 	document.documentElement.dataset.loads = String(++loads);
 }
@@ -337,12 +409,12 @@ function offer(wides) {
 		const say = Object.assign(document.createElement('p'), {
 			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
 		});
-		const done = (what) => () => {
+		const done = (what) => (e) => {
 			let made;
 			try {
 				made = what();
-			} catch (e) {
-				tell(`${w.name}: ${e.message}`);
+			} catch (err) {
+				tell(e.currentTarget, `${w.name}: ${err.message}`);
 				return;
 			}
 			tell();
@@ -364,6 +436,18 @@ function offer(wides) {
 	$('wide').hidden = wides.length === 0;
 }
 
+// The listing s pasted, from the control near, drawn as the pictures it holds.
+function readback(s, near) {
+	try {
+		add(fromlisting('pasted', s, $('order').value, Number($('cwidth').value)));
+		tell(near);
+	} catch (e) {
+		tell(near, `pasted: ${e.message}`);
+	}
+}
+
+// The controls, each wired once.
+
 $('files').addEventListener('change', async (e) => {
 	await load([...e.target.files]);
 	e.target.value = '';
@@ -379,7 +463,7 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pa
 			redo(shown, options());
 			tell();
 		} catch (e) {
-			tell(`${shown.name}: ${e.message}`);
+			tell($(id), `${shown.name}: ${e.message}`);
 			setoptions(shown.opts);
 			return;
 		}
@@ -391,30 +475,42 @@ for (const id of ['syntax', 'order', 'labelling', 'comment'])
 
 $('remake').addEventListener('click', async () => {
 	const item = shown;
+	const inplace = $('remake-as').value === 'replace';
+	let n;
 	try {
-		const n = await remadebmp(item);
-		tell();
-		add([n], items.indexOf(item) + 1);
+		n = await remadebmp(item);
 	} catch (e) {
-		tell(`${item.name}: ${e.message}`);
+		tell($('remake'), `${item.name}: ${e.message}`);
+		return;
+	}
+	tell();
+	if (inplace) {
+		replace(item, n);
+		present(n, `Remade in the place of the BMP opened, under its labels ${n.prefix}. `);
+	} else {
+		add([n], items.indexOf(item) + 1, `Remade beside the BMP opened, under labels of its own, ${n.prefix}. `);
 	}
 });
 
-$('getbmp').addEventListener('click', () => save(`${shown.name}.bmp`, shown.bmp, 'image/bmp'));
-$('gettxt').addEventListener('click', () => save(`${shown.name}.txt`, latin(text(shown)), 'text/plain'));
-$('getbin').addEventListener('click', () => save(`${shown.name}.bin`, bytesof(shown, $('order').value), 'application/octet-stream'));
+$('getbmp').addEventListener('click', () => {
+	save(`${shown.name}.bmp`, shown.bmp, 'image/bmp');
+	told($('getbmp'), `${shown.name}.bmp is offered as a download.`);
+});
+$('gettxt').addEventListener('click', () => {
+	save(`${shown.name}.txt`, latin(listingtext(shown, style(shown))), 'text/plain');
+	told($('gettxt'), `${shown.name}.txt is offered as a download.`);
+});
+$('getbin').addEventListener('click', () => {
+	save(`${shown.name}.bin`, bytesof(shown, $('order').value), 'application/octet-stream');
+	told($('getbin'), `${shown.name}.bin is offered as a download.`);
+});
 $('getall').addEventListener('click', () => {
-	const all = items.map((item) => text(item, { ...style(item), prefix: item.prefix })).join('');
-	save('listings.txt', latin(all), 'text/plain');
+	save('listings.txt', latin(combined({ syntax: $('syntax').value, order: $('order').value, comment: $('comment').checked })), 'text/plain');
+	told($('getall'), `listings.txt, ${items.length} ${items.length === 1 ? 'picture' : 'pictures'}, is offered as a download.`);
 });
 
-// The bytes of the ASCII text s.
-function latin(s) {
-	return Uint8Array.from(s, (c) => c.charCodeAt(0));
-}
-
 $('copy').addEventListener('click', async () => {
-	const s = text(shown);
+	const s = listingtext(shown, style(shown));
 	try {
 		await navigator.clipboard.writeText(s);
 	} catch {
@@ -429,17 +525,7 @@ $('copy').addEventListener('click', async () => {
 	setTimeout(() => ($('copied').textContent = ''), 4000);
 });
 
-// The listing pasted in the box, drawn as the pictures it holds.
-function readback(name, s) {
-	try {
-		add(fromlisting(name, s, $('order').value, Number($('cwidth').value)));
-		tell();
-	} catch (e) {
-		tell(`${name}: ${e.message}`);
-	}
-}
-
-$('draw').addEventListener('click', () => readback('pasted', $('pasted').value));
+$('draw').addEventListener('click', () => readback($('pasted').value, $('draw')));
 
 // Pictures and listings pasted anywhere but in a text box, and dropped.
 document.addEventListener('paste', (e) => {
@@ -450,14 +536,13 @@ document.addEventListener('paste', (e) => {
 	if (files.length > 0)
 		load(files);
 	else if (e.clipboardData.getData('text'))
-		readback('pasted', e.clipboardData.getData('text'));
+		readback(e.clipboardData.getData('text'), $('files'));
 });
 document.addEventListener('dragover', (e) => e.preventDefault());
 document.addEventListener('drop', (e) => {
 	e.preventDefault();
 	load([...e.dataTransfer.files]);
 });
-
 
 // A text: what the controls give, drawn into the text item shown, or into
 // a new one.
@@ -592,7 +677,7 @@ function pencil(what) {
 			show(shown);
 		return changed;
 	} catch (err) {
-		tell(`${shown.name}: ${err.message}`);
+		tell($('scroll'), `${shown.name}: ${err.message}`);
 		return false;
 	}
 }
@@ -654,7 +739,7 @@ function again(back) {
 		if (undo(shown, back))
 			show(shown);
 	} catch (err) {
-		tell(`${shown.name}: ${err.message}`);
+		tell($(back ? 'undo' : 'redo'), `${shown.name}: ${err.message}`);
 	}
 }
 
@@ -663,7 +748,7 @@ function column(insert) {
 	if (insert)
 		pencil((p) => (p.insert(at.x), true));
 	else if (!pencil((p) => p.remove(at.x)))
-		tell(`${shown.name}: column ${at.x + 1} is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.`);
+		tell($('delete'), `${shown.name}: column ${at.x + 1} is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.`);
 	// Deleting from the right goes on from the last column left.
 	at.x = Math.min(at.x, Math.max(0, drawnwidth(shown) - 1));
 	cursor(shown);
