@@ -784,7 +784,7 @@ $('scroll').addEventListener('keydown', (e) => {
 	else
 		return;
 	e.preventDefault();
-	reveal();
+	insight();
 });
 
 // The cursor on the preview of item, kept within it, what is under it said,
@@ -804,7 +804,7 @@ function cursor(item) {
 }
 
 // Scrolls the preview so that the cursor is in sight.
-function reveal() {
+function insight() {
 	const c = $('preview'), s = $('scroll'), k = c.clientWidth / Math.max(1, c.width);
 	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
 		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
