@@ -149,3 +149,32 @@ test('a BMP dropped on the page is converted as one chosen', async () => {
 	assert.deepEqual((await download(t, '#gettxt')).bytes, native(f).listing);
 	await t.p.close();
 });
+
+test('removing pictures: the one shown goes and the one before it is shown; the last gone, nothing is', async () => {
+	const t = await open(b);
+	const files = [`${examples}/glyph.bmp`, `${fixtures}/glyph12.bmp`, `${fixtures}/glyph13.bmp`];
+	await choose(t, ...files);
+	const names = () => t.p.$$eval('#list .pick', (bs) => bs.map((x) => x.textContent));
+	const focused = () => t.p.evaluate(() => document.activeElement.getAttribute('aria-label') ?? document.activeElement.id);
+	await t.p.click('#list li:nth-child(3) .pick');
+	assert.equal(await text(t, '#name'), 'glyph13');
+	await t.p.click('[aria-label="Remove glyph13"]');
+	assert.deepEqual(await names(), ['glyph', 'glyph12']);
+	assert.equal(await text(t, '#name'), 'glyph12');
+	assert.equal(await focused(), 'Show glyph12');
+	assert.equal(await text(t, '#report'), native(files[1]).stdout);
+	assert.deepEqual((await download(t, '#gettxt')).bytes, native(files[1]).listing);
+	// One not shown: the one shown stays.
+	await t.p.click('[aria-label="Remove glyph"]');
+	assert.deepEqual(await names(), ['glyph12']);
+	assert.equal(await text(t, '#name'), 'glyph12');
+	await t.p.click('[aria-label="Remove glyph12"]');
+	assert.deepEqual(await names(), []);
+	assert.deepEqual(await t.p.$$eval('#picture, #output, #combined', (es) => es.map((e) => e.hidden)), [true, true, true]);
+	assert.equal(await focused(), 'files');
+	// And the page takes the next as ever.
+	await choose(t, files[2]);
+	assert.deepEqual((await download(t, '#gettxt')).bytes, native(files[2]).listing);
+	assert.deepEqual(t.errors, []);
+	await t.p.close();
+});

@@ -81,28 +81,31 @@ for (const file of [`${examples}/glyph.bmp`, `${fixtures}/glyph13.bmp`, `${fixtu
 		await t.p.close();
 	});
 
-test('a long listing: its first 200 lines shown, and all of it in the download', async () => {
-	const t = await open(b);
-	const g = Buffer.alloc(54 + 1000 * 10);
-	g.write('BM');
-	g.writeUInt32LE(54, 10);
-	g.writeUInt32LE(40, 14);
-	g.writeInt32LE(1000, 18);
-	g.writeInt32LE(10, 22);
-	g.writeUInt16LE(8, 28);
-	for (let k = 54; k < g.length; k += 3)
-		g[k] = 1;
-	const f = put('long.bmp', g);
-	await choose(t, f);
-	const n = native(f).listing;
-	const lines = n.toString('latin1').split('\r\n');
-	assert.equal(lines.length, 1261);
-	assert.equal(await text(t, '#listing'), lines.slice(0, 200).join('\n'));
-	assert.equal(await text(t, '#more'), 'The first 200 of its 1261 lines; the download and the copy hold them all.');
-	assert.deepEqual((await download(t, '#gettxt')).bytes, n);
-	assert.deepEqual((await preview(t)).rows, rowsof(n));
-	await t.p.close();
-});
+// A listing has 11 lines and ten more for each DB line a row: 191 and 201
+// lie either side of the 200 shown, 1261 far past them.
+for (const [width, count] of [[144, 191], [152, 201], [1000, 1261]])
+	test(`a listing of ${count} lines: ${count > 200 ? 'its first 200' : 'all'} shown, and all of it in the download`, async () => {
+		const t = await open(b);
+		const g = Buffer.alloc(54 + width * 10);
+		g.write('BM');
+		g.writeUInt32LE(54, 10);
+		g.writeUInt32LE(40, 14);
+		g.writeInt32LE(width, 18);
+		g.writeInt32LE(10, 22);
+		g.writeUInt16LE(8, 28);
+		for (let k = 54; k < g.length; k += 3)
+			g[k] = 1;
+		const f = put('long.bmp', g);
+		await choose(t, f);
+		const n = native(f).listing;
+		const lines = n.toString('latin1').split('\r\n');
+		assert.equal(lines.length, count);
+		assert.equal(await text(t, '#listing'), lines.slice(0, 200).join('\n'));
+		assert.equal(await text(t, '#more'), count > 200 ? `The first 200 of its ${count} lines; the download and the copy hold them all.` : '');
+		assert.deepEqual((await download(t, '#gettxt')).bytes, n);
+		assert.deepEqual((await preview(t)).rows, rowsof(n));
+		await t.p.close();
+	});
 
 // Whether the listing bytes assemble, as they are with pasmo (Z80) and with
 // the b suffix with nasm (x86): two assemblers' own word on its labels.
