@@ -227,6 +227,14 @@ t_usage_three() {
 	expect 0 "$usage"
 }
 
+# Forty arguments, far more than the tool keeps.
+t_usage_many() {
+	header 16 54 | put pic.bmp
+	run pic out $(seq 3 40)
+	gone out.txt
+	expect 0 "$usage"
+}
+
 t_usage_help() {
 	run --help
 	expect 0 "$usage"
@@ -426,6 +434,18 @@ t_input_name_too_long() {
 t_output_name_too_long() {
 	header 0 54 | put pic.bmp
 	run pic "$(printf 'b%.0s' {1..4000})"
+	expect 255 "Write protected!"
+}
+
+# An argument of 100000 bytes, past any name a host holds and near the most
+# Linux passes: refused as ever, and kept to the room the tool has for it.
+t_output_name_far_too_long() {
+	[ "${DBPIX_HOST:-}" = windows ] && {
+		echo "a Windows command line holds 32767 characters; output_name_too_long tries 4000"
+		exit 77
+	}
+	header 0 54 | put pic.bmp
+	run pic "$(head -c 100000 /dev/zero | tr '\0' b)"
 	expect 255 "Write protected!"
 }
 
@@ -1029,6 +1049,7 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[output_name_far_too_long]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[fifo_example]="$nofifo"
 	[fifo_offset_20]="$nofifo"
 	[fifo_offset_19]="$nofifo"
