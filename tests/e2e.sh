@@ -787,6 +787,13 @@ t_fault_read_error_in_header() {
 	want out.txt
 	expect 255 "Read error"
 }
+# A file that can seek and whose seek fails is never read forward instead.
+t_fault_seek_fails() {
+	wide | put pic.bmp
+	fault "seek@1=EIO" pic out
+	want out.txt
+	expect 255 "${widelines[@]}" "Read error"
+}
 t_fault_read_error_first_pixels() { stops read 2 EIO "Read error"; }
 t_fault_read_error_part_way() { stops read 15 EIO "Read error"; }
 t_fault_read_error_last_pixels() { stops read 21 EIO "Read error"; }
@@ -896,6 +903,13 @@ t_fifo_ends_in_header() {
 	fifo eval 'header 16 1078 | head -c 15'
 	want out.txt labels
 	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
+}
+
+# Fifteen bytes, the pixels at 16: past all the pipe gave, so read forward to.
+t_fifo_ends_in_header_offset_16() {
+	fifo eval 'header 16 16 | head -c 15'
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 16 bytes"
 }
 
 # Cases for DOS alone, each a DOSBox start of its own through the runner
@@ -1058,6 +1072,7 @@ declare -A nodos=(
 	[fifo_ends_in_pixels]="$nofifo"
 	[fifo_ends_before_pixels]="$nofifo"
 	[fifo_ends_in_header]="$nofifo"
+	[fifo_ends_in_header_offset_16]="$nofifo"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
@@ -1070,6 +1085,7 @@ declare -A nodos=(
 	[fault_short_reads]="libfiu is a Linux preload; fault_short_reads_each tries it through FAULT.COM"
 	[fault_short_writes]="libfiu is a Linux preload; fault_short_writes_each tries it through FAULT.COM"
 	[fault_read_error_in_header]="libfiu is a Linux preload; fault_read_error_header_once tries it through FAULT.COM"
+	[fault_seek_fails]="FAULT.COM fails reads, writes and closes; dos_fifo meets a seek that goes nowhere"
 	[fault_interrupted_reads]="no signal cuts a DOS call short"
 	[fault_interrupted_writes]="no signal cuts a DOS call short"
 	[names_300]="the DOS command tail holds 126 characters; dos_long_tail fills it"
