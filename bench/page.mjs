@@ -1,18 +1,23 @@
-// The page's cost in headless Chromium: node bench/page.mjs BUILD, BUILD the
-// wasm build folder, with puppeteer-core in BUILD/pagetest (ctest's page.npm
-// puts it there). For a 16 x 10 and a 32767 x 10 picture of random pixels,
-// each chosen through the file input again and again, it prints the median
-// and the slowest time of the conversion by the module, of drawing the
-// preview, and of all from the conversion's start to the page laid out with
-// the listing shown; then the sizes of the page and of the module. Figures
-// only: it checks nothing.
+// The page's cost in headless Chromium: node bench/page.mjs BUILD [PAGE],
+// BUILD the wasm build folder, with puppeteer-core in BUILD/pagetest (ctest's
+// page.npm puts it there), PAGE the page to time (BUILD/dbpix.html unless
+// given). Each picture is chosen through the file input again and again; for
+// each it prints the median and the slowest time from the input's change
+// event to the listing and the preview on the page, laid out; of its parts
+// (the picture's decode, the module's conversion, the layout at the end);
+// of the same run's bare decode of the file (createImageBitmap and
+// getImageData for a picture, reading the bytes for a BMP), and the ratio of
+// the whole to it. Then the module's compile, once a page, and the sizes of
+// the page and the module. Figures only: it checks nothing.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 
 const build = path.resolve(process.argv[2] ?? 'build-wasm');
+const pagefile = path.resolve(process.argv[3] ?? path.join(build, 'dbpix.html'));
 const req = createRequire(path.join(build, 'pagetest', 'node_modules', 'x.js'));
 const puppeteer = (await import(pathToFileURL(req.resolve('puppeteer-core')).href)).default;
 const runs = 30;
@@ -20,8 +25,8 @@ const runs = 30;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-bench-'));
 process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
 
-// An 8-bit BMP w x 10 of random pixels, as a file in work.
-function picture(w) {
+// An 8-bit BMP w x 10 of random pixels.
+function bmp(w) {
 	const b = Buffer.alloc(54 + 10 * w);
 	b.write('BM');
 	b.writeUInt32LE(b.length, 2);
@@ -33,9 +38,96 @@ function picture(w) {
 	b.writeUInt16LE(8, 28);
 	for (let k = 54; k < b.length; k++)
 		b[k] = Math.random() < 0.5 ? 0 : 1 + Math.floor(Math.random() * 255);
-	const f = path.join(work, `pic${w}.bmp`);
-	fs.writeFileSync(f, b);
-	return f;
+	return b;
+}
+
+// The CRC-32 of the bytes b, as a PNG chunk carries it.
+function crc(b) {
+	let c = ~0;
+	for (const x of b) {
+		c ^= x;
+		for (let k = 0; k < 8; k++)
+			c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+	}
+	return ~c >>> 0;
+}
+
+// A PNG w x 10 of random black and white pixels, RGBA with random
+// transparency when clear is set, RGB otherwise.
+function png(w, clear = false) {
+	const n = clear ? 4 : 3;
+	const raw = Buffer.alloc(10 * (1 + n * w));
+	for (let y = 0; y < 10; y++)
+		for (let x = 0; x < w; x++) {
+			const at = y * (1 + n * w) + 1 + n * x;
+			raw.fill(Math.random() < 0.5 ? 0 : 255, at, at + 3);
+			if (clear)
+				raw[at + 3] = Math.random() < 0.5 ? 0 : 255;
+		}
+	const chunk = (type, data) => {
+		const b = Buffer.alloc(12 + data.length);
+		b.writeUInt32BE(data.length, 0);
+		b.write(type, 4, 'latin1');
+		data.copy(b, 8);
+		b.writeUInt32BE(crc(b.subarray(4, 8 + data.length)), 8 + data.length);
+		return b;
+	};
+	const head = Buffer.alloc(13);
+	head.writeUInt32BE(w, 0);
+	head.writeUInt32BE(10, 4);
+	head[8] = 8;
+	head[9] = clear ? 6 : 2;
+	return Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), chunk('IHDR', head),
+		chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+const jobs = [
+	['16 x 10 PNG', 'a.png', png(16)],
+	['16 x 10 BMP', 'b.bmp', bmp(16)],
+	['2000 x 10 PNG', 'c.png', png(2000)],
+	['clear PNG', 'd.png', png(16, true)],
+	['32767 x 10 BMP', 'e.bmp', bmp(32767)],
+];
+
+// Put in the page: times each load from the change event of the file input
+// to the end of the load (the page's data-loads), the page then laid out;
+// then the bare decode of the same file.
+function watch() {
+	const w = { runs: [], start: 0, file: null };
+	window.benchwatch = w;
+	document.addEventListener('change', (e) => {
+		if (e.target.id === 'files') {
+			w.start = performance.now();
+			w.file = e.target.files[0];
+		}
+	}, true);
+	new MutationObserver(() => {
+		if (!w.start)
+			return;
+		const t = performance.now();
+		void document.body.offsetHeight;
+		const u = performance.now();
+		w.runs.push({ total: u - w.start, layout: u - t });
+		w.start = 0;
+	}).observe(document.documentElement, { attributes: true, attributeFilter: ['data-loads'] });
+	// The bare decode of the last file, in ms.
+	w.bare = async () => {
+		const f = w.file;
+		const t = performance.now();
+		if (/\.bmp$/.test(f.name)) {
+			await f.arrayBuffer();
+		} else {
+			const b = await createImageBitmap(f, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+			const c = document.createElement('canvas');
+			c.width = b.width;
+			c.height = b.height;
+			const g = c.getContext('2d', { willReadFrequently: true });
+			g.drawImage(b, 0, 0);
+			g.getImageData(0, 0, b.width, b.height);
+			b.close();
+		}
+		return performance.now() - t;
+	};
 }
 
 const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -43,33 +135,45 @@ const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-backgr
 if (process.getuid?.() === 0)
 	args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: path.join(work, 'profile'), args });
-const ms = (v) => v.toFixed(2).padStart(8);
-console.log(`${''.padEnd(12)}${'convert'.padStart(17)}${'preview'.padStart(17)}${'ready'.padStart(17)}`);
-console.log(`${'ms'.padEnd(12)}${'  median slowest'.repeat(3)}`);
-for (const w of [16, 32767]) {
-	const file = picture(w);
+const ms = (v) => (v === undefined ? '-' : v.toFixed(2)).padStart(8);
+const stat = (v) => {
+	const s = [...v].sort((a, b) => a - b);
+	return `${ms(s[Math.floor(s.length / 2)])} ${ms(s[s.length - 1])}`;
+};
+const heads = ['whole', 'decode', 'convert', 'layout', 'bare decode', 'ratio'];
+console.log(`${''.padEnd(16)}${heads.map((h) => h.padStart(17)).join('')}`);
+console.log(`${'ms'.padEnd(16)}${'  median slowest'.repeat(heads.length)}`);
+const compiles = [];
+for (const [job, name, bytes] of jobs) {
+	const file = path.join(work, name);
+	fs.writeFileSync(file, bytes);
 	const page = await browser.newPage();
-	await page.goto(pathToFileURL(path.join(build, 'dbpix.html')).href);
+	await page.goto(pathToFileURL(pagefile).href);
+	await page.evaluate(watch);
 	const input = await page.$('#files');
+	const bare = [];
 	for (let k = 1; k <= runs; k++) {
 		await input.uploadFile(file);
-		await page.waitForFunction((n) => Number(document.documentElement.dataset.loads ?? 0) >= n, {}, k);
+		await page.waitForFunction((n) => window.benchwatch.runs.length >= n, {}, k);
+		bare.push(await page.evaluate(() => window.benchwatch.bare()));
 		// Each its own item: the list is emptied, as a user would remove it.
-		await page.click('#list li .pick + label + input + button + button + button');
+		await page.click('#list li button[aria-label^="Remove"]');
 	}
-	const got = await page.evaluate(() => Object.fromEntries(['convert', 'read', 'draw', 'ready'].map((m) =>
-		[m, performance.getEntriesByName(`dbpix-${m}`).map((e) => e.duration)])));
-	// The preview: the listing read back into pixels, and those drawn.
-	const preview = got.read.map((v, k) => v + got.draw[k]);
-	const row = [got.convert, preview, got.ready].map((v) => {
-		const s = [...v].sort((a, b) => a - b);
-		return `${ms(s[Math.floor(s.length / 2)])} ${ms(s[s.length - 1])}`;
-	});
-	console.log(`${`${w} x 10`.padEnd(12)}${row.join('')}`);
+	const got = await page.evaluate(() => ({
+		runs: window.benchwatch.runs,
+		...Object.fromEntries(['compile', 'decode', 'convert'].map((m) =>
+			[m, performance.getEntriesByName(`dbpix-${m}`).map((e) => e.duration)])),
+	}));
+	compiles.push(...got.compile);
+	const whole = got.runs.map((r) => r.total);
+	const cols = [whole, got.decode, got.convert, got.runs.map((r) => r.layout), bare, whole.map((v, k) => v / bare[k])];
+	console.log(`${job.padEnd(16)}${cols.map((c) => (c.length ? stat(c) : `${ms()} ${ms()}`)).join('')}`);
 	await page.close();
 }
 await browser.close();
+if (compiles.length)
+	console.log(`module compile, once a page: ${stat(compiles).trim().replace(/\s+/, ' ms median, ')} ms slowest`);
 const kib = (f) => `${fs.statSync(f).size} bytes (${(fs.statSync(f).size / 1024).toFixed(1)} KiB)`;
-console.log(`page, dbpix.html:   ${kib(path.join(build, 'dbpix.html'))}`);
+console.log(`page: ${kib(pagefile)}`);
 console.log(`module, dbpix.wasm: ${kib(path.join(build, 'dbpix.wasm'))}`);
-console.log(`runs of each: ${runs}; ${(await import('node:os')).cpus()[0].model}`);
+console.log(`runs of each: ${runs}; ${os.cpus()[0].model}`);

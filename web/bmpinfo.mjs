@@ -1,5 +1,6 @@
 // What a BMP's whole header says, and what in it the console tool cannot
 // tell its user: the tool reads only the signature, the offset and the width.
+import { grey, widest } from './remake.mjs';
 
 const methods = ['none', 'RLE8', 'RLE4', 'bit fields', 'JPEG', 'PNG', 'alpha bit fields'];
 
@@ -35,15 +36,10 @@ export function readbmp(bytes) {
 	return { offset, hsize, width, height: Math.abs(height), topdown: height < 0, bpp, compression, palette };
 }
 
-// The grey level of the colour c, 0 to 255.
-export function luma([r, g, b]) {
-	return 0.299 * r + 0.587 * g + 0.114 * b;
-}
-
 // What is wrong with the BMP bytes for the tool, in plain words, given the
-// pixels of the listing the tool made of it (preview.mjs): a list of
+// grid of the listing the tool made of it (readback.mjs's pixels): a list of
 // { code, text }, empty when nothing is.
-export function problems(bytes, rows) {
+export function problems(bytes, grid) {
 	const h = readbmp(bytes);
 	const out = [];
 	const say = (code, text) => out.push({ code, text });
@@ -56,12 +52,12 @@ export function problems(bytes, rows) {
 	} else if (h.bpp !== 8) {
 		say('depth', `The picture has ${h.bpp} bits a pixel: dbpix reads 8, one byte a pixel, so this listing is of the packed bytes, not the picture.`);
 	}
-	if (h.width > 32767)
-		say('wide', `The picture is ${h.width} pixels wide: dbpix reads at most 32767, and takes this width as ${h.width << 16 >> 16}.`);
+	if (h.width > widest)
+		say('wide', `The picture is ${h.width} pixels wide: dbpix reads at most ${widest}, and takes this width as ${h.width << 16 >> 16}.`);
 	if (h.topdown)
 		say('topdown', 'The file stores its rows top first (a negative height): the listing is upside down, the picture\'s top row at TEXT9.');
 	const eight = h.bpp === 8 && h.compression === 0;
-	if (eight && h.width % 4 !== 0 && h.width > 0 && h.width <= 32767) {
+	if (eight && h.width % 4 !== 0 && h.width > 0 && h.width <= widest) {
 		const stride = Math.ceil(h.width / 4) * 4;
 		say('stride', `The width, ${h.width}, is not a multiple of 4: the file pads each row to ${stride} bytes and dbpix reads that padding as pixels, so the rows drift sideways.`);
 	}
@@ -69,14 +65,14 @@ export function problems(bytes, rows) {
 		say('short', `The picture is ${h.height} ${h.height === 1 ? 'row' : 'rows'} high: dbpix always reads ten, so ${10 - h.height} more are read past its pixels, as 1 where the file ends.`);
 	else if (h.height > 10)
 		say('tall', `The picture is ${h.height} rows high: dbpix reads ten, the ${h.topdown ? 'top' : 'bottom'} ten, and leaves the other ${h.height - 10} out.`);
-	if (eight && h.width > 0 && h.width <= 32767 && bytes.length < h.offset + 10 * h.width && h.height >= 10)
+	if (eight && h.width > 0 && h.width <= widest && bytes.length < h.offset + 10 * h.width && h.height >= 10)
 		say('ends', 'The file ends before ten rows of pixels: every pixel after its end is read as 1.');
 	// Pixels read past the end are 1s of no colour at all.
-	if (eight && rows && !out.some((p) => p.code === 'ends' || p.code === 'short')) {
+	if (eight && grid && !out.some((p) => p.code === 'ends' || p.code === 'short')) {
 		let ones = 0;
-		for (let k = 0; k < rows.bits.length; k++)
-			ones += rows.bits[k];
-		if (2 * ones > rows.bits.length)
+		for (let k = 0; k < grid.bits.length; k++)
+			ones += grid.bits[k];
+		if (2 * ones > grid.bits.length)
 			say('ink0', 'Most of the pixels are 1: the background is probably not at palette index 0, and the ink is; dbpix writes 0 for index 0 alone.');
 	}
 	return out;
@@ -89,5 +85,5 @@ export function inverted(bytes, swap) {
 	const h = readbmp(bytes);
 	if (!h || h.bpp !== 8 || h.palette.length === 0)
 		return false;
-	return (luma(h.palette[0]) < 128) !== swap;
+	return (grey(...h.palette[0]) < 128) !== swap;
 }

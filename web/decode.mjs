@@ -1,9 +1,12 @@
 // Pictures of any kind the browser reads, decoded to RGBA pixels, after a
-// look at the size their header gives so that a huge one is refused first.
+// look at the size their header gives so that a huge one is refused first,
+// and at their structure so that a damaged one is refused in every browser.
+// The widest picture read: the tool's, and a canvas's in every browser.
+import { damage } from './check.mjs';
+import { widest } from './remake.mjs';
 
 export const biggest = 64 * 1024 * 1024; // bytes in a file
 export const most = 64 * 1024 * 1024; // pixels in a picture
-const widest = 32767; // the tool's, and a canvas's in every browser
 
 // Why a picture w x h is not read, or null when it can be.
 function refuse({ width, height }) {
@@ -61,6 +64,9 @@ export function sniff(b) {
 // The pixels of the picture in bytes: { data, width, height }, data RGBA
 // without premultiplied alpha; throws an Error saying why not.
 export async function decode(bytes) {
+	const bad = damage(bytes);
+	if (bad)
+		throw new Error(bad);
 	const size = sniff(bytes);
 	if (size && refuse(size))
 		throw new Error(refuse(size));

@@ -1,19 +1,36 @@
 // What the page holds: one item a picture, each with the BMP the tool reads
 // and what the tool made of it. A BMP is taken as it is; any other picture,
 // and a listing read back, is remade into a BMP first.
-import { problems, inverted } from './bmpinfo.mjs';
+import { inverted, problems, readbmp } from './bmpinfo.mjs';
 import { convert } from './core.mjs';
 import { biggest, decode } from './decode.mjs';
-import { readlisting } from './readback.mjs';
-import { pixels } from './preview.mjs';
-import { defaults, remake } from './remake.mjs';
+import { pixels, readlisting } from './readback.mjs';
+import { columns, defaults, remake, widest } from './remake.mjs';
 import { nameprefix } from './syntax.mjs';
+import { badsplit, cropwidth, pieces } from './wide.mjs';
 
 let ids = 0;
 
 // The file name without its last extension.
 export function basename(file) {
 	return file.replace(/\.[^.]*$/, '') || file;
+}
+
+// An item holds: id, name, kind ('bmp' as opened, 'image' remade from a
+// picture, 'listing' remade from a listing read back), prefix (its labels),
+// bmp (what the tool reads), bytes (the file opened, when there was one), pic
+// and opts (the picture and the options it was remade with), result (what
+// the tool printed, its status and listing), grid (the pixels of the
+// listing, see readback.mjs), size (the BMP's, when a browser can show it),
+// problems (what the tool cannot tell of a BMP).
+
+// The width and height of the BMP bytes when they are a picture a browser
+// shows at that size, or null.
+function size(bytes) {
+	const h = readbmp(bytes);
+	if (!h || h.width < 1 || h.width > widest || h.height < 1 || h.height > widest)
+		return null;
+	return { width: h.width, height: h.height };
 }
 
 // Runs the tool on item.bmp and keeps what it gives, timing it; item.t0 is
@@ -24,9 +41,10 @@ function run(item) {
 	item.result = convert(item.bmp);
 	const u = performance.now();
 	performance.measure('dbpix-convert', { start: t, end: u });
-	item.rows = pixels(item.result.listing);
+	item.grid = pixels(item.result.listing);
 	performance.measure('dbpix-read', { start: u, end: performance.now() });
-	item.problems = item.kind === 'bmp' ? problems(item.bmp, item.rows) : [];
+	item.problems = item.kind === 'bmp' ? problems(item.bmp, item.grid) : [];
+	item.size = size(item.bmp);
 	return item;
 }
 
@@ -105,15 +123,54 @@ export async function fromfile(file, bytes, o, order) {
 		return [run({ id: ++ids, name, kind: 'bmp', bytes, bmp: bytes, prefix: nameprefix(name) })];
 	if (istext(bytes))
 		return fromlisting(name, new TextDecoder().decode(bytes), order);
-	const item = made(name, 'image', await decode(bytes), o);
+	const pic = await decode(bytes);
+	let item;
+	try {
+		item = made(name, 'image', pic, o);
+	} catch (e) {
+		throw e instanceof RangeError ? Object.assign(e, { wide: { name, bytes, pic, opts: { ...o }, width: columns(pic, o) } }) : e;
+	}
 	item.bytes = bytes; // shown beside the BMP made of it
 	return [item];
 }
 
-// An item remade from the BMP item: the picture as the browser sees it,
-// its ink kept where the tool sees it, or where the eye does when the ink
-// is at index 0.
-export async function remadebmp(item, o) {
+// A picture too wide for the tool, as fromfile's RangeError holds it in its
+// wide: { name, bytes, pic, opts, width }, width the columns it makes.
+
+// The item of the first columns of the too wide picture w that the tool
+// reads once padded to a multiple of pad.
+export function cropped(w, pad) {
+	const item = made(w.name, 'image', w.pic, { ...w.opts, pad, from: 0, span: cropwidth(pad) });
+	item.bytes = w.bytes;
+	return item;
+}
+
+// The items, left to right, of the too wide picture w split every each
+// columns, named name-1, name-2 and so on; throws an Error when each is no
+// width for its pad.
+export function split(w, each) {
+	const why = badsplit(each, w.opts.pad);
+	if (why)
+		throw new Error(why);
+	return pieces(w.width, each).map(({ from, span }, k) => {
+		const item = made(`${w.name}-${k + 1}`, 'image', w.pic, { ...w.opts, from, span });
+		item.bytes = w.bytes;
+		return item;
+	});
+}
+
+// The width the too wide picture w is best split into: as few pieces as
+// can be, as even as can be, each a multiple of its pad.
+export function splitwidth(w) {
+	const pad = w.opts.pad;
+	const n = Math.ceil(w.width / cropwidth(pad));
+	return Math.min(cropwidth(pad), Math.ceil(w.width / n / pad) * pad);
+}
+
+// An item remade from the BMP item with the options o: the picture as the
+// browser sees it, its ink kept where the tool sees it, or where the eye
+// does when the ink is at index 0.
+export async function remadebmp(item, o = defaults) {
 	const pic = await decode(item.bytes);
 	const swap = item.problems.some((p) => p.code === 'ink0');
 	const n = made(item.name, 'image', pic, { ...o, invert: inverted(item.bytes, swap) }, item.prefix);

@@ -1,22 +1,9 @@
 // The ten rows a listing holds, drawn as large pixels: the first row written,
 // TEXT9, at the bottom, as it is in the picture.
 
-// The pixels of the listing bytes as the tool writes them: { width, bits },
-// bits 1 for each "1", the ten rows one after another in the order written.
-export function pixels(listing) {
-	const bits = new Uint8Array(listing.length);
-	const n = listing.length;
-	let got = 0;
-	// After each % the digits of a DB line, up to its end.
-	for (let k = listing.indexOf(0x25); k >= 0; k = listing.indexOf(0x25, k)) {
-		for (k++; k < n && listing[k] !== 0x0d; k++)
-			bits[got++] = listing[k] & 1;
-	}
-	return { width: Math.floor(got / 10), bits: bits.subarray(0, got) };
-}
-
-// Draws rows (ten rows of width bits, in the order written) on canvas, one
-// canvas pixel a picture pixel, to be shown scaled up; size each on screen.
+// Draws grid (ten rows of width bits, in the order written, as readback.mjs's
+// pixels gives them) on canvas, one canvas pixel a picture pixel, to be shown
+// scaled up; size each on screen.
 export function draw(canvas, { width, bits }, size) {
 	canvas.width = Math.max(width, 1);
 	canvas.height = 10;
@@ -35,4 +22,16 @@ export function draw(canvas, { width, bits }, size) {
 	canvas.style.width = `${width * size}px`;
 	canvas.style.height = `${10 * size}px`;
 	canvas.style.backgroundSize = `${size}px ${size}px`;
+}
+
+// A canvas of the first columns (at most cols) of grid, drawn as draw does,
+// size screen pixels a pixel.
+export function thumbnail(grid, cols, size) {
+	const w = Math.min(grid.width, cols);
+	const bits = new Uint8Array(10 * w);
+	for (let y = 0; y < 10; y++)
+		bits.set(grid.bits.subarray(y * grid.width, y * grid.width + w), y * w);
+	const canvas = document.createElement('canvas');
+	draw(canvas, { width: w, bits }, size);
+	return canvas;
 }

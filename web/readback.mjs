@@ -1,5 +1,20 @@
-// A listing read back into its pixels: any of the syntaxes of syntax.mjs,
-// under any labels, and many pictures one after another.
+// A listing read back into its pixels: the tool's own bytes, or text in any
+// of the syntaxes of syntax.mjs, under any labels, many pictures one after
+// another.
+
+// The grid of the listing bytes as the tool writes them: { width, bits },
+// bits 1 for each "1", the ten rows one after another in the order written.
+export function pixels(listing) {
+	const bits = new Uint8Array(listing.length);
+	const n = listing.length;
+	let got = 0;
+	// After each % the digits of a DB line, up to its end.
+	for (let k = listing.indexOf(0x25); k >= 0; k = listing.indexOf(0x25, k)) {
+		for (k++; k < n && listing[k] !== 0x0d; k++)
+			bits[got++] = listing[k] & 1;
+	}
+	return { width: Math.floor(got / 10), bits: bits.subarray(0, got) };
+}
 
 const label = /^([A-Za-z_.@][A-Za-z0-9_.@]*?)([0-9]):$/;
 const data = /^(?:DB|\.byte|!byte|\.db|defb)\s+(?:%([01]+)|([01]+)b)$/i;

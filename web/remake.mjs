@@ -1,15 +1,33 @@
 // Any picture, as decoded pixels, made into what the tool reads: ten rows of
 // an uncompressed bottom-up 8-bit BMP, background at index 0, ink at 1, the
 // width padded with blank columns.
+import { inkof } from './dither.mjs';
+import { orient } from './orient.mjs';
 
 export const widest = 32767; // the tool's width is a 16-bit signed number
 export const rows = 10;
 
-export const defaults = { threshold: 128, invert: false, alpha: true, dither: false, fit: 'scale', pad: 8 };
+// from and span: the columns kept of the ten rows made, all when span is 0.
+export const defaults = {
+	threshold: 128, invert: false, alpha: true, dither: false, method: 'floyd', fit: 'scale', pad: 8,
+	turn: 0, flip: 'none', from: 0, span: 0,
+};
+
+// The grey level of the colour r, g, b, 0 to 255: how dark a pixel looks.
+export function grey(r, g, b) {
+	return 0.299 * r + 0.587 * g + 0.114 * b;
+}
 
 // The width the picture w x h gets from fit, before padding.
 export function fitwidth(w, h, fit) {
 	return fit === 'scale' ? Math.max(1, Math.round((w * rows) / h)) : w;
+}
+
+// The columns the picture pic makes with the options o, once turned and
+// fitted to ten rows, before it is cropped and padded.
+export function columns(pic, o) {
+	const side = (Number(o.turn) || 0) % 2 !== 0;
+	return fitwidth(side ? pic.height : pic.width, side ? pic.width : pic.height, o.fit);
 }
 
 // For each of m cells over n, the source cells it covers and by how much:
@@ -59,17 +77,17 @@ function scale(g, w, h, m) {
 // (see defaults); returns { bmp, width }, or throws a RangeError saying why
 // it cannot be made.
 export function remake(pic, o = defaults) {
-	const { data, width: w, height: h } = pic;
-	const t = Number(o.threshold);
+	const { data, width: w, height: h } = orient(pic, o.turn, o.flip);
 	const bg = o.invert ? 0 : 255;
 	const m = fitwidth(w, h, o.fit);
-	const padded = Math.ceil(m / o.pad) * o.pad;
+	const from = Math.min(o.from ?? 0, m), span = o.span ? Math.min(o.span, m - from) : m - from;
+	const padded = Math.ceil(span / o.pad) * o.pad;
 	if (padded > widest)
 		throw new RangeError(`${padded} pixels wide${padded !== w ? ` once made ten rows high and padded` : ''}; dbpix reads at most ${widest}.`);
 	// Grey levels, a transparent pixel taken as the background's.
 	const g = new Float32Array(w * h);
 	for (let k = 0; k < w * h; k++) {
-		const v = 0.299 * data[4 * k] + 0.587 * data[4 * k + 1] + 0.114 * data[4 * k + 2];
+		const v = grey(data[4 * k], data[4 * k + 1], data[4 * k + 2]);
 		const a = o.alpha ? data[4 * k + 3] / 255 : 1;
 		g[k] = v * a + bg * (1 - a);
 	}
@@ -83,26 +101,7 @@ export function remake(pic, o = defaults) {
 		for (let y = 0; y < Math.min(rows, h); y++)
 			ten.set(g.subarray((from + y) * w, (from + y + 1) * w), (to + y) * m);
 	}
-	const ink = new Uint8Array(padded * rows);
-	for (let y = 0; y < rows; y++)
-		for (let x = 0; x < m; x++) {
-			const v = ten[y * m + x];
-			const dark = v < t;
-			ink[y * padded + x] = dark !== o.invert ? 1 : 0;
-			if (o.dither) {
-				// Floyd and Steinberg: the error goes on to the pixels not yet set.
-				const e = v - (dark ? 0 : 255);
-				const put = (dx, dy, f) => {
-					const xx = x + dx, yy = y + dy;
-					if (xx >= 0 && xx < m && yy < rows)
-						ten[yy * m + xx] += e * f;
-				};
-				put(1, 0, 7 / 16);
-				put(-1, 1, 3 / 16);
-				put(0, 1, 5 / 16);
-				put(1, 1, 1 / 16);
-			}
-		}
+	const ink = inkof(ten, m, rows, { from, span, padded }, o);
 	return { bmp: writebmp(ink, padded), width: padded };
 }
 

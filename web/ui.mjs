@@ -1,9 +1,8 @@
 // The page's controls: what is loaded, which picture is shown, and the
 // listing in the syntax chosen.
-import { fromfile, fromlisting, redo, remadebmp } from './items.mjs';
-import { draw } from './preview.mjs';
-import { readbmp } from './bmpinfo.mjs';
-import { defaults } from './remake.mjs';
+import { cropped, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
+import { draw, thumbnail } from './preview.mjs';
+import { cropwidth } from './wide.mjs';
 import { goodprefix, restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -81,38 +80,59 @@ function setoptions(o) {
 
 // The list of pictures, in their order, the one shown marked.
 function list() {
-	const lis = items.map((item, k) => {
-		const li = document.createElement('li');
-		const pick = button(item.name, () => show(item));
-		pick.className = 'pick';
-		pick.setAttribute('aria-current', String(item === shown));
-		pick.setAttribute('aria-label', `Show ${item.name}`);
-		const label = document.createElement('label');
-		const input = document.createElement('input');
-		input.value = item.prefix;
-		input.id = `prefix-${item.id}`;
-		label.htmlFor = input.id;
-		label.textContent = `Labels of ${item.name}`;
-		input.addEventListener('change', () => {
-			const good = goodprefix(input.value);
-			input.setAttribute('aria-invalid', String(!good));
-			if (!good) {
-				tell(`${input.value}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
-				return;
-			}
-			tell();
-			item.prefix = input.value;
-			if (item === shown)
-				listing();
-		});
-		const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
-		const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
-		const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
-		li.append(pick, label, input, up, down, gone);
-		return li;
-	});
-	$('list').replaceChildren(...lis);
+	$('list').replaceChildren(...items.map(entry));
 	$('combined').hidden = items.length === 0;
+}
+
+// The list's entry for item, at k: what a user does to one picture.
+function entry(item, k) {
+	const li = document.createElement('li');
+	const pick = button(item.name, () => show(item));
+	pick.className = 'pick';
+	pick.setAttribute('aria-current', String(item === shown));
+	pick.setAttribute('aria-label', `Show ${item.name}`);
+	const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
+	const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
+	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
+	li.append(thumb(item), pick, ...prefixbox(item), up, down, gone);
+	return li;
+}
+
+// A small picture of the first columns of item's listing, made once for
+// its pixels.
+const thumbs = new WeakMap();
+function thumb(item) {
+	let span = thumbs.get(item.grid);
+	if (!span) {
+		span = Object.assign(document.createElement('span'), { className: 'thumb' });
+		span.setAttribute('aria-hidden', 'true');
+		span.append(thumbnail(item.grid, 48, 2));
+		thumbs.set(item.grid, span);
+	}
+	return span;
+}
+
+// The box for item's label prefix, with its label: [label, input].
+function prefixbox(item) {
+	const label = document.createElement('label');
+	const input = document.createElement('input');
+	input.value = item.prefix;
+	input.id = `prefix-${item.id}`;
+	label.htmlFor = input.id;
+	label.textContent = `Labels of ${item.name}`;
+	input.addEventListener('change', () => {
+		const good = goodprefix(input.value);
+		input.setAttribute('aria-invalid', String(!good));
+		if (!good) {
+			tell(`${input.value}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
+			return;
+		}
+		tell();
+		item.prefix = input.value;
+		if (item === shown)
+			listing();
+	});
+	return [label, input];
 }
 
 // A button reading text that does what; named name for a screen reader.
@@ -148,7 +168,9 @@ function remove(k) {
 	(li ? li.querySelector('.pick') : $('files')).focus();
 }
 
-// Shows item: its pictures, what the tool said, its problems and listing.
+// Shows item: each part of the page about the picture shown, set up for it
+// in turn. A new control or view of an item goes in this list.
+const parts = [pictures, report, remaking, preview, listing];
 function show(item) {
 	shown = item;
 	list();
@@ -158,33 +180,8 @@ function show(item) {
 	if (!item)
 		return;
 	$('name').textContent = item.name;
-	const own = item.kind !== 'bmp';
-	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
-	if (item.bytes && item.kind === 'image')
-		$('original').src = url(item.bytes, '');
-	$('original').alt = `${item.name} as opened`;
-	// Both pictures as large as the preview's pixels, where they fit, sized
-	// before they load so that nothing moves under the pointer.
-	const h = readbmp(item.bmp);
-	fit($('made'), h && h.width > 0 && h.width <= 32767 ? h : null);
-	fit($('original'), item.pic ?? null);
-	$('made').src = url(item.bmp, 'image/bmp');
-	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
-	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
-	$('report').textContent = item.result.stdout;
-	const status = item.result.status;
-	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
-	const ps = item.problems;
-	$('problems').hidden = ps.length === 0;
-	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
-	$('options').hidden = !own;
-	$('bmp-row').hidden = !own;
-	$('getbmp').textContent = `Download ${item.name}.bmp`;
-	$('gettxt').textContent = `Download ${item.name}.txt`;
-	if (own)
-		setoptions(item.opts);
-	preview(item);
-	listing();
+	for (const part of parts)
+		part(item);
 	// From the start of its conversion to a page laid out, ready to paint.
 	if (item.t0) {
 		void document.body.offsetHeight;
@@ -193,15 +190,57 @@ function show(item) {
 	}
 }
 
-// Sizes img for a picture { width, height }, or leaves it to the browser.
+// The picture opened and the BMP the tool reads, side by side.
+function pictures(item) {
+	const own = item.kind !== 'bmp';
+	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
+	if (item.bytes && item.kind === 'image')
+		$('original').src = url(item.bytes, '');
+	$('original').alt = `${item.name} as opened`;
+	// Both pictures as large as the preview's pixels, where they fit, sized
+	// before they load so that nothing moves under the pointer.
+	fit($('made'), item.size);
+	fit($('original'), item.pic ?? null);
+	$('made').src = url(item.bmp, 'image/bmp');
+	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
+	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
+}
+
+// What the tool printed, its status, and what it cannot tell of a BMP.
+function report(item) {
+	$('report').textContent = item.result.stdout;
+	const status = item.result.status;
+	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
+	const ps = item.problems;
+	$('problems').hidden = ps.length === 0;
+	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
+}
+
+// The options a picture was remade with, and the downloads of the item.
+function remaking(item) {
+	const own = item.kind !== 'bmp';
+	$('options').hidden = !own;
+	$('bmp-row').hidden = !own;
+	$('getbmp').textContent = `Download ${item.name}.bmp`;
+	$('gettxt').textContent = `Download ${item.name}.txt`;
+	if (own)
+		setoptions(item.opts);
+}
+
+// Sizes img for a picture { width, height }, or leaves it to the browser
+// when size is null.
 function fit(img, size) {
-	if (!size || size.height < 1 || size.height > 32767) {
+	if (!size) {
 		img.removeAttribute('width');
 		img.removeAttribute('height');
 		return;
 	}
-	// Whole screen pixels a pixel for a small picture; a large one made 200 high.
-	const k = size.height <= 200 ? Math.floor(200 / size.height) : 200 / size.height;
+	// Whole screen pixels a pixel for a small picture, up to 200 high and, where
+	// it can be, 480 wide, but never under 40 high (a wide one scrolls); a
+	// large one made 200 high.
+	const k = size.height <= 200
+		? Math.max(Math.ceil(40 / size.height), Math.min(Math.floor(200 / size.height), Math.floor(480 / size.width)))
+		: 200 / size.height;
 	img.width = Math.max(1, Math.round(size.width * k));
 	img.height = Math.round(size.height * k);
 }
@@ -209,36 +248,37 @@ function fit(img, size) {
 // Draws the ten rows of the listing of item beside the picture, timing it.
 function preview(item) {
 	const t = performance.now();
-	const rows = item.rows;
-	const size = rows.width <= 64 ? 20 : 8;
-	draw($('preview'), rows, size);
-	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${rows.width} pixels wide, TEXT9 at the bottom`);
+	const grid = item.grid;
+	const size = grid.width <= 64 ? 20 : 16;
+	draw($('preview'), grid, size);
+	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	const prefix = style(item).prefix;
 	$('labels').replaceChildren(...[0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map((n) => {
 		const s = document.createElement('span');
 		s.textContent = `${prefix}${n}`;
 		s.style.height = `${size}px`;
+		s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
 		return s;
 	}));
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
 }
 
-// Shows the listing of the picture shown in the syntax chosen: its first
+// Shows the listing of item (the one shown) in the syntax chosen: its first
 // lines, as many as can be laid out at once.
-function listing() {
-	if (!shown)
+function listing(item = shown) {
+	if (!item)
 		return;
-	const bytes = shown.result.listing;
+	const bytes = item.result.listing;
 	let end = 0, lines = 1;
 	for (let k = bytes.indexOf(0x0a); k >= 0; k = bytes.indexOf(0x0a, k + 1), lines++)
 		if (lines === shownlines)
 			end = k - 1;
 	const head = lines > shownlines ? bytes.subarray(0, end) : bytes;
-	$('listing').textContent = restyle(ascii.decode(head), style(shown)).replaceAll('\r\n', '\n');
+	$('listing').textContent = restyle(ascii.decode(head), style(item)).replaceAll('\r\n', '\n');
 	$('more').textContent = lines > shownlines
 		? `The first ${shownlines} of its ${lines} lines; the download and the copy hold them all.`
 		: '';
-	const prefix = style(shown).prefix;
+	const prefix = style(item).prefix;
 	[...$('labels').children].forEach((s, n) => (s.textContent = `${prefix}${n}`));
 }
 
@@ -254,6 +294,7 @@ function add(made, at = null) {
 async function load(files) {
 	const why = [];
 	const made = [];
+	const wides = [];
 	for (const f of files) {
 		let bytes;
 		try {
@@ -266,12 +307,52 @@ async function load(files) {
 			made.push(...(await fromfile(f.name, bytes, options(), $('order').value)));
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
+			if (e.wide)
+				wides.push(e.wide);
 		}
 	}
 	tell(...why);
+	offer(wides);
 	add(made);
 	// How many loads have ended, for whoever waits on one.
 	document.documentElement.dataset.loads = String(++loads);
+}
+
+// Offers, for each picture too wide for the tool, what would fit: its
+// first columns cropped, or pictures of a width the user gives.
+function offer(wides) {
+	$('wide').replaceChildren(...wides.map((w, k) => {
+		const div = document.createElement('div');
+		div.setAttribute('role', 'group');
+		div.setAttribute('aria-label', `What to take of ${w.name}`);
+		const say = Object.assign(document.createElement('p'), {
+			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
+		});
+		const done = (what) => () => {
+			let made;
+			try {
+				made = what();
+			} catch (e) {
+				tell(`${w.name}: ${e.message}`);
+				return;
+			}
+			tell();
+			div.remove();
+			$('wide').hidden = $('wide').children.length === 0;
+			add(made);
+		};
+		const crop = (pad) => button(`Its first ${cropwidth(pad)} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
+		const each = Object.assign(document.createElement('input'), {
+			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
+		});
+		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
+		const crops = document.createElement('p'), cut = document.createElement('p');
+		crops.append(crop(8), ' ', crop(4));
+		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
+		div.append(say, crops, cut);
+		return div;
+	}));
+	$('wide').hidden = wides.length === 0;
 }
 
 $('files').addEventListener('change', async (e) => {
@@ -297,12 +378,12 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
 	});
 
 for (const id of ['syntax', 'order', 'labelling'])
-	$(id).addEventListener('change', listing);
+	$(id).addEventListener('change', () => listing());
 
 $('remake').addEventListener('click', async () => {
 	const item = shown;
 	try {
-		const n = await remadebmp(item, defaults);
+		const n = await remadebmp(item);
 		tell();
 		add([n], items.indexOf(item) + 1);
 	} catch (e) {

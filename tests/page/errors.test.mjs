@@ -15,7 +15,7 @@ const glyph = native(`${examples}/glyph.bmp`).listing;
 const cases = [
 	['an empty file', () => put('empty.png', ''), 'empty.png: the file is empty.'],
 	['no picture', () => put('junk.png', Buffer.from([0, 1, 2, 3, 0xff, 0xfe, 0, 7])), 'junk.png: not a picture this browser can read, nor a listing.'],
-	['a picture cut short', () => put('cut.png', fs.readFileSync(`${fixtures}/ok.png`).subarray(0, 40)), 'cut.png: not a picture this browser can read, nor a listing.'],
+	['a picture cut short', () => put('cut.png', fs.readFileSync(`${fixtures}/ok.png`).subarray(0, 40)), 'cut.png: a damaged PNG file: it ends at byte 40, before its IEND chunk.'],
 	['32768 pixels wide', () => made('wide.png', 'pbmmake 32768 1 | pnmtopng'), 'wide.png: 32768 pixels wide; dbpix reads at most 32767.'],
 	['32768 pixels wide once padded', () => made('w.png', 'pbmmake 32765 10 | pnmtopng'),
 		'w.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.'],
