@@ -912,6 +912,45 @@ t_fifo_ends_in_header_offset_16() {
 	expect 0 "Image is -1 pixels wide" "Offset is 16 bytes"
 }
 
+# A picture from a device, a terminal, which cannot seek either: read forward
+# to its pixels, never sought as a file. The terminal is a pty whose other
+# side holds glyph.bmp, all the tool reads, in raw mode so that no byte is
+# translated. Windows opens it as a serial port, COM7, which Wine maps to a
+# link of ours in its prefix, pointed at the pty; Wine's server opens it, and
+# makes it its terminal, so the pty is kept until the server has ended: a
+# hangup would have the server write out its state.
+t_device_terminal() {
+	python3 -c 'import os, pty, sys, time, tty
+m, s = pty.openpty()
+tty.setraw(s)
+os.write(m, open(sys.argv[1], "rb").read())
+print(os.ttyname(s), flush=True)
+time.sleep(1200)' "$here/../examples/glyph.bmp" >"$work/tty" 2>/dev/null &
+	local feeder=$! k name=pic
+	for ((k = 0; k < 100; k++)); do
+		[ -s "$work/tty" ] && break
+		sleep 0.1
+	done
+	[ -s "$work/tty" ] || fail "no terminal"
+	if [ "${DBPIX_HOST:-}" = windows ]; then
+		ln -sfn "$(cat "$work/tty")" "$WINEPREFIX/dbpix-com7"
+		if [ "$(readlink "$WINEPREFIX/dosdevices/com7")" != "$WINEPREFIX/dbpix-com7" ]; then
+			# Wine makes the ports it is given when its server starts.
+			wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$WINEPREFIX/dbpix-com7" /f >/dev/null 2>&1
+			wineserver -w >/dev/null 2>&1
+		fi
+		name=COM7
+	else
+		ln -s "$(cat "$work/tty")" "$scratch/pic.bmp"
+	fi
+	run "$name" out
+	[ "${DBPIX_HOST:-}" = windows ] && wineserver -w >/dev/null 2>&1
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
 # Cases for DOS alone, each a DOSBox start of its own through the runner
 # dosrun.sh, which mounts a floppy image or drops to another user for them.
 
@@ -1073,6 +1112,7 @@ declare -A nodos=(
 	[fifo_ends_before_pixels]="$nofifo"
 	[fifo_ends_in_header]="$nofifo"
 	[fifo_ends_in_header_offset_16]="$nofifo"
+	[device_terminal]="DOSBox cannot feed a device from the host: CON is its keyboard, AUX a serial port of no file"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
