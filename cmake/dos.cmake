@@ -1,5 +1,5 @@
 # Builds DBPIX.COM for MS-DOS with Debian's own g++: 386 code that runs in real
-# mode, freestanding, linked by src/dos.ld into a .COM image. The headers
+# mode, freestanding, linked by src/host/dos.ld into a .COM image. The headers
 # come from libc6-dev-i386; no library is linked. The tests run it in DOSBox.
 set(CMAKE_SYSTEM_NAME DOS)
 set(CMAKE_SYSTEM_PROCESSOR i386)

@@ -39,7 +39,7 @@ function(text name file)
 endfunction()
 
 if(WASM)
-	# The module's package is npm's (cmake/node.cmake); the page goes into
+	# The module's package is npm's (web/CMakeLists.txt); the page goes into
 	# the others.
 elseif(DOS OR WIN32)
 	if(DOS)

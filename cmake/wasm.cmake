@@ -1,8 +1,8 @@
 # Builds dbpix.wasm, the WebAssembly module of the run and the writer over
-# src/wasm.cpp, with Debian's clang and wasm-ld (lld): no Emscripten, no WASI,
-# no C library. The C++ headers the shared code includes are GCC's, which
-# need nothing of a system under -D_GLIBCXX_OS_DEFINES (that skips the one
-# that would include glibc's). The tests run the module under Node.
+# src/host/wasm.cpp, with Debian's clang and wasm-ld (lld): no Emscripten,
+# no WASI, no C library. The C++ headers the shared code includes are GCC's,
+# which need nothing of a system under -D_GLIBCXX_OS_DEFINES (that skips the
+# one that would include glibc's). The tests run the module under Node.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++)

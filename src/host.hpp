@@ -1,9 +1,12 @@
+// What the core, the run and the writer, asks of the host it runs on.
 #pragma once
 
-// What the run and the writer need of the host they run on. Each host has a
-// file of its own behind this header: posix.cpp, windows.cpp and dos.cpp.
-// The run and the writer use nothing else: no heap, no exceptions, no C
-// library, so that they build freestanding for DOS.
+// Each host has a layer of its own behind this header, in host/, one of them
+// linked beside the core: posix.cpp (Linux and any POSIX system), windows.cpp
+// (the C runtime's handles, by wide names), dos.cpp (int 21h, with the .COM
+// start-up) and wasm.cpp (imports from the JavaScript in web/host.mjs). The
+// run and the writer use nothing else: no heap, no exceptions, no C library,
+// so that they build freestanding for DOS and WebAssembly.
 
 #include <cstddef>
 

@@ -1,3 +1,4 @@
+// The writer: ten rows of pixel bytes to labelled DB lines, a piece at a time.
 #include "listing.hpp"
 
 #include <cstddef>

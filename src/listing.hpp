@@ -1,3 +1,4 @@
+// The writer, the same on every host: ten rows of pixels to a DB listing.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The entry on every host: the command line as the host gives it, then the run.
 #include "host.hpp"
 #include "run.hpp"
 

@@ -1,3 +1,4 @@
+// The run: arguments, files, the picture's header, messages and the exit status.
 #include "run.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The run, the same on every host: a command line in, an exit status out.
 #pragma once
 
 // Converts the picture argv[1].bmp to the listing argv[2].txt, reporting on

@@ -7,25 +7,26 @@
 #   e2e.sh --list      names the cases, one a line
 #
 # DBPIX_RUNNER, when set, goes before TOOL: wine for a Windows build, qemu
-# for another CPU, dosrun.sh for DOS, node for the WebAssembly module, whose
+# for another CPU, dos/dosrun.sh for DOS, node for the WebAssembly module, whose
 # TOOL is the dbpix.mjs beside it; each sees the same folder.
 #
 # DBPIX_HOST=windows is Windows, under Wine. DBPIX_HOST=dos is DOS: the
 # console ends its lines in CR LF, the names DOS creates are upper case, the
 # cases named in nodos are skipped and those named dos_* run. DBPIX_BATCH=DIR
-# runs many cases in one DOSBox start (dosbox.sh): first each case is set up
+# runs many cases in one DOSBox start (dos/dosbox.sh): first each case is set up
 # in DIR, its run added to the batch file, and what it wants saved, with
 #   e2e.sh --prepare CASE K   K a number of up to three digits
 # then, after the batch, e2e.sh TOOL CASE checks what its run left.
-# DBPIX_DOS_LOADER names LOWMEM.COM (tests/lowmem.cpp), through which the
+# DBPIX_DOS_LOADER names LOWMEM.COM (tests/dos/lowmem.cpp), through which the
 # dos_memory cases run the tool in less memory than DOS would give it.
 #
 # The fault_* cases run the tool with the library DBPIX_FAULTLIB preloaded
 # (faultio.cpp), or under libfiu's fiu-run, or on DOS through DBPIX_DOS_FAULT,
-# FAULT.COM (faultdos.cpp); where none can reach the tool's file calls they
+# FAULT.COM (dos/faultdos.cpp); where none can reach the tool's file calls they
 # skip, with DBPIX_NOFAULT as the reason.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
 usage='Needs parameters Input file (without .bmp), output file (without .txt)'
 
 # bin HEX...: the bytes given in hex.
@@ -155,12 +156,6 @@ part() {
 	cut[${#wanted[@]}]=1
 }
 cut=()
-
-failed=0
-fail() {
-	echo "FAIL: $*"
-	failed=1
-}
 
 # expect STATUS LINE...: the exit status and the lines on standard output,
 # then the files: each named by want or gone as told, all others as before.
@@ -677,7 +672,7 @@ t_largest() {
 # listing's first.
 
 # fault RULES ARG...: runs the tool with the fault injector's RULES; on DOS
-# through FAULT.COM (tests/faultdos.cpp), each error the DOS code of its kind:
+# through FAULT.COM (tests/dos/faultdos.cpp), each error the DOS code of its kind:
 # a failed read 1Eh, a failed write 1Dh, a refused one 5, a failed close 6.
 fault() {
 	local r=$1
@@ -1043,12 +1038,12 @@ t_dos_fifo() {
 }
 
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
-# less than it needs (memneed in src/dos.ld), through tests/lowmem.cpp, which
+# less than it needs (memneed in src/host/dos.ld), through tests/dos/lowmem.cpp, which
 # also starts it with the high halves of the 32-bit registers set.
 lowmem() {
 	local need
-	need=$(sed -n 's/^memneed = \(0x[0-9a-f]*\);$/\1/p' "$here/../src/dos.ld")
-	[ -n "$need" ] || fail "no memneed in src/dos.ld"
+	need=$(sed -n 's/^memneed = \(0x[0-9a-f]*\);$/\1/p' "$here/../src/host/dos.ld")
+	[ -n "$need" ] || fail "no memneed in src/host/dos.ld"
 	[ -n "${DBPIX_DOS_LOADER:-}" ] || fail "DBPIX_DOS_LOADER names no LOWMEM.COM"
 	local low=$((need / 16 - $1))
 	shift
@@ -1166,8 +1161,7 @@ fi
 if [ -z "${DBPIX_BATCH:-}" ]; then
 	tool=$1
 	case $tool in /*) ;; *) tool=$PWD/$tool ;; esac
-	work=$(mktemp -d)
-	trap 'rm -rf "$work"' EXIT
+	workdir
 	scratch=$work/scratch
 	mkdir "$scratch"
 	"t_$2"

@@ -1,6 +1,6 @@
 // What a BMP's whole header says, and what in it the console tool cannot
 // tell its user: the tool reads only the signature, the offset and the width.
-import { grey, widest } from './remake.mjs';
+import { widest } from './remake.mjs';
 
 const methods = ['none', 'RLE8', 'RLE4', 'bit fields', 'JPEG', 'PNG', 'alpha bit fields'];
 
@@ -76,14 +76,4 @@ export function problems(bytes, grid) {
 			say('ink0', 'Most of the pixels are 1: the background is probably not at palette index 0, and the ink is; dbpix writes 0 for index 0 alone.');
 	}
 	return out;
-}
-
-// Whether a picture remade from the 8-bit BMP bytes takes its light pixels
-// as ink (invert), so that its ink stays where the tool sees it: every index
-// but 0; or, with swap, where the eye sees it: at index 0.
-export function inverted(bytes, swap) {
-	const h = readbmp(bytes);
-	if (!h || h.bpp !== 8 || h.palette.length === 0)
-		return false;
-	return (grey(...h.palette[0]) < 128) !== swap;
 }

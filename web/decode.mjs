@@ -17,6 +17,14 @@ function refuse({ width, height }) {
 	return null;
 }
 
+// The Error refusing a picture w x h, or null: a RangeError with tiles set
+// when it is only too wide, and decodetiles can read it all the same.
+function refusal(size) {
+	const why = refuse(size);
+	return why && (size.width > widest && size.width * size.height <= most && size.height <= widest
+		? Object.assign(new RangeError(why), { tiles: true }) : new Error(why));
+}
+
 // The width and height the header of bytes gives (PNG, GIF, BMP, JPEG,
 // WebP), or null when it is none of those or does not say.
 export function sniff(b) {
@@ -68,8 +76,8 @@ export async function decode(bytes) {
 	if (bad)
 		throw new Error(bad);
 	const size = sniff(bytes);
-	if (size && refuse(size))
-		throw new Error(refuse(size));
+	if (size && refusal(size))
+		throw refusal(size);
 	let bitmap;
 	try {
 		bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
@@ -77,9 +85,9 @@ export async function decode(bytes) {
 		throw new Error('not a picture this browser can read, nor a listing.');
 	}
 	const { width, height } = bitmap;
-	if (refuse(bitmap)) {
+	if (refusal(bitmap)) {
 		bitmap.close();
-		throw new Error(refuse({ width, height }));
+		throw refusal({ width, height });
 	}
 	const canvas = document.createElement('canvas');
 	canvas.width = width;
@@ -88,4 +96,31 @@ export async function decode(bytes) {
 	g.drawImage(bitmap, 0, 0);
 	bitmap.close();
 	return { data: g.getImageData(0, 0, width, height).data, width, height };
+}
+
+// The pixels of a picture too wide for one canvas, as decode gives them,
+// read a strip at a time: decode's refusal said it could be (tiles).
+export async function decodetiles(bytes) {
+	const whole = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+	const { width, height } = whole;
+	const data = new Uint8ClampedArray(4 * width * height);
+	const canvas = document.createElement('canvas');
+	canvas.width = widest;
+	canvas.height = height;
+	const g = canvas.getContext('2d', { willReadFrequently: true });
+	try {
+		for (let x = 0; x < width; x += widest) {
+			const w = Math.min(widest, width - x);
+			const strip = await createImageBitmap(whole, x, 0, w, height, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+			g.clearRect(0, 0, widest, height);
+			g.drawImage(strip, 0, 0);
+			strip.close();
+			const part = g.getImageData(0, 0, w, height).data;
+			for (let y = 0; y < height; y++)
+				data.set(part.subarray(4 * w * y, 4 * w * (y + 1)), 4 * (y * width + x));
+		}
+	} finally {
+		whole.close();
+	}
+	return { data, width, height };
 }

@@ -1,4 +1,4 @@
-// The JavaScript half of the WebAssembly host (src/wasm.cpp): the module's
+// The JavaScript half of the WebAssembly host (src/host/wasm.cpp): the module's
 // imports, over any fs object shaped like node:fs's synchronous calls. Under
 // Node that is node:fs itself; in the page it is memfs.mjs. The run and the
 // writer are the module's own; this only moves bytes.
@@ -33,13 +33,17 @@ export function hostimports(fs, argv, sink) {
 			}
 		}
 	};
+	// Each import below the declaration in src/host/wasm.cpp it answers.
 	const host = {
+		// int host_argc();
 		argc: () => args.length,
+		// std::size_t host_arg(int k, char *buf, std::size_t n);
 		arg(k, p, n) {
 			const a = args[k];
 			bytes(p, Math.min(n >>> 0, a.length)).set(a.subarray(0, n >>> 0));
 			return a.length;
 		},
+		// int host_openin(const char *name, std::size_t n);
 		openin(p, n) {
 			let fd;
 			try {
@@ -63,6 +67,7 @@ export function hostimports(fs, argv, sink) {
 			}
 			return -1;
 		},
+		// int host_openout(const char *name, std::size_t n);
 		openout(p, n) {
 			try {
 				return fs.openSync(name(p, n), 'w', 0o666);
@@ -70,6 +75,7 @@ export function hostimports(fs, argv, sink) {
 				return -1;
 			}
 		},
+		// std::ptrdiff_t host_read(int h, void *buf, std::size_t n);
 		read(h, p, n) {
 			try {
 				const at = pos.get(h) ?? null;
@@ -81,6 +87,7 @@ export function hostimports(fs, argv, sink) {
 				return -1;
 			}
 		},
+		// std::size_t host_write(int h, const void *buf, std::size_t n);
 		write(h, p, n) {
 			try {
 				return again(() => fs.writeSync(h, bytes(p, n), 0, n >>> 0, null));
@@ -88,6 +95,7 @@ export function hostimports(fs, argv, sink) {
 				return 0;
 			}
 		},
+		// int host_seek(int h, unsigned long pos);
 		// 0 done, 1 not possible on this kind of file, 2 failed.
 		seek(h, to) {
 			if (!pos.has(h))
@@ -97,6 +105,7 @@ export function hostimports(fs, argv, sink) {
 			pos.set(h, to >>> 0);
 			return 0;
 		},
+		// int host_closeout(int h);
 		closeout(h) {
 			try {
 				fs.closeSync(h);
@@ -105,6 +114,7 @@ export function hostimports(fs, argv, sink) {
 				return 0;
 			}
 		},
+		// void host_closein(int h);
 		closein(h) {
 			pos.delete(h);
 			try {
@@ -113,6 +123,7 @@ export function hostimports(fs, argv, sink) {
 				// nothing was written to it
 			}
 		},
+		// void host_console(const char *buf, std::size_t n);
 		console(p, n) {
 			sink(bytes(p, n).slice());
 		},

@@ -13,14 +13,51 @@ export const defaults = {
 	turn: 0, flip: 'none', from: 0, span: 0,
 };
 
-// The grey level of the colour r, g, b, 0 to 255: how dark a pixel looks.
+// The grey level of the colour r, g, b, 0 to 255: how dark a pixel looks;
+// in whole thousandths, so that a grey's level is its own value exactly.
 export function grey(r, g, b) {
-	return 0.299 * r + 0.587 * g + 0.114 * b;
+	return (299 * r + 587 * g + 114 * b) / 1000;
 }
 
 // The width the picture w x h gets from fit, before padding.
 export function fitwidth(w, h, fit) {
 	return fit === 'scale' ? Math.max(1, Math.round((w * rows) / h)) : w;
+}
+
+// The background of the picture { data, width, height } as its border shows
+// it: 'clear' when most of the border is transparent and alpha takes that as
+// background; 'dark' when two thirds of it or more are darker than the
+// threshold t and some pixel is light, so that there is ink to tell from it;
+// 'light' otherwise, a border of mixed tones (noise, a photograph) too.
+export function ground({ data, width: w, height: h }, t = defaults.threshold, alpha = true) {
+	const clear = (k) => alpha && data[4 * k + 3] < 128;
+	const dark = (k) => grey(data[4 * k], data[4 * k + 1], data[4 * k + 2]) < t;
+	let clears = 0, darks = 0, n = 0;
+	const vote = (k) => {
+		n++;
+		if (clear(k))
+			clears++;
+		else if (dark(k))
+			darks++;
+	};
+	for (let x = 0; x < w; x++) {
+		vote(x);
+		if (h > 1)
+			vote((h - 1) * w + x);
+	}
+	for (let y = 1; y < h - 1; y++) {
+		vote(y * w);
+		if (w > 1)
+			vote(y * w + w - 1);
+	}
+	if (2 * clears > n)
+		return 'clear';
+	if (3 * darks < 2 * n)
+		return 'light';
+	for (let k = 0; k < w * h; k++)
+		if (!clear(k) && !dark(k))
+			return 'dark';
+	return 'light';
 }
 
 // The columns the picture pic makes with the options o, once turned and

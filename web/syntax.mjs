@@ -26,13 +26,15 @@ export function nameprefix(name) {
 }
 
 // The listing text, as the tool writes it, with the DB lines in syntax, the
-// first pixel of each in the bottom bit when order is 'lsb', and TEXT
-// replaced by prefix in its labels.
-export function restyle(text, { syntax = 'asis', order = 'msb', prefix = 'TEXT' } = {}) {
-	if (syntax === 'asis' && order === 'msb' && prefix === 'TEXT')
+// first pixel of each in the bottom bit when order is 'lsb', TEXT replaced
+// by prefix in its labels, and with comment a comment after each DB line
+// that draws its pixels, first pixel first: ; .##..##.
+export function restyle(text, { syntax = 'asis', order = 'msb', prefix = 'TEXT', comment = false } = {}) {
+	if (syntax === 'asis' && order === 'msb' && prefix === 'TEXT' && !comment)
 		return text;
 	const line = syntaxes[syntax];
+	const draw = comment ? (d) => ` ; ${d.replaceAll('1', '#').replaceAll('0', '.')}` : () => '';
 	return text
 		.replace(/^TEXT(?=\d:)/gm, () => prefix)
-		.replace(/^    DB %([01]+)/gm, (_, d) => `    ${line(order === 'lsb' ? [...d].reverse().join('') : d)}`);
+		.replace(/^    DB %([01]+)/gm, (_, d) => `    ${line(order === 'lsb' ? [...d].reverse().join('') : d)}${draw(d)}`);
 }

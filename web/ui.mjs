@@ -1,22 +1,63 @@
-// The page's controls: what is loaded, which picture is shown, and the
-// listing in the syntax chosen.
-import { cropped, fromfile, fromlisting, redo, remadebmp, split, splitwidth } from './items.mjs';
+// The page's controls, the view: what is loaded, which picture is shown, and
+// the listing in the syntax chosen; a text drawn, and the pencil on the
+// preview. It asks the model, items.mjs, for all it shows, draws with
+// preview.mjs and words listings with syntax.mjs.
+import { openfont } from './fonts.mjs';
+import { blank, bytesof, combined, cropped, crops, drawnwidth, drop, edit, fromfile, fromlisting, fromtext, history, inkwords, insert, items, listingtext, move, pixelat, redo, remadebmp, rename, replace, retext, split, splitwidth, undo, words } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
-import { cropwidth } from './wide.mjs';
-import { goodprefix, restyle } from './syntax.mjs';
+import { restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
-const items = [];
+// The message box, moved beside each control that speaks: kept here, as it
+// may be out of the page while the part it was in is made again.
+const box = $('telling'), alerts = $('messages'), saying = $('done');
 let shown = null;
 const urls = [];
 const ascii = new TextDecoder('latin1');
 let loads = 0;
 const shownlines = 200; // more would take longer to lay out than to make
 
-// Says each line of why on the page, for the last thing the user did.
-function tell(...why) {
-	$('messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+// Messages: each next to the control that caused it, where the person looks.
+
+// Puts the message box beside the control near: after its paragraph, or at
+// the end of its entry in the list.
+function place(near) {
+	const li = near.closest('li');
+	const at = li ?? near.closest('p') ?? near;
+	if (li)
+		li.append(box);
+	else if (at.nextElementSibling !== box)
+		at.after(box);
 }
+
+// Scrolls the element e into the middle of the window, unless all of it is
+// in the window already.
+function reveal(e) {
+	const r = e.getBoundingClientRect();
+	if (r.top < 0 || r.bottom > innerHeight)
+		e.scrollIntoView({ block: 'center' });
+}
+
+// Says next to the control near what is wrong, one line each of why, and
+// brings it into view; with no why, takes the last message away.
+function tell(near, ...why) {
+	saying.textContent = '';
+	alerts.replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+	if (why.length === 0)
+		return;
+	place(near);
+	reveal(box);
+}
+
+// Says next to the control near, in words, what it has done.
+function told(near, what) {
+	alerts.replaceChildren();
+	place(near);
+	saying.textContent = what;
+	reveal(box);
+}
+
+// Downloads.
 
 // A URL for the bytes, given up when the picture shown changes.
 function url(bytes, type) {
@@ -41,18 +82,21 @@ function save(name, bytes, type) {
 	setTimeout(() => URL.revokeObjectURL(u), 60000);
 }
 
+// The bytes of the ASCII text s.
+function latin(s) {
+	return Uint8Array.from(s, (c) => c.charCodeAt(0));
+}
+
+// The options the controls show.
+
 // The output options chosen, for item.
 function style(item) {
 	return {
 		syntax: $('syntax').value,
 		order: $('order').value,
 		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
+		comment: $('comment').checked,
 	};
-}
-
-// The listing of item in the syntax chosen, as text.
-function text(item, o = style(item)) {
-	return restyle(ascii.decode(item.result.listing), o);
 }
 
 // The remake options the controls show.
@@ -62,8 +106,11 @@ function options() {
 		invert: $('invert').checked,
 		alpha: $('alpha').checked,
 		dither: $('dither').checked,
+		method: $('method').value,
 		fit: $('fit').value,
 		pad: Number($('pad').value),
+		turn: Number($('turn').value),
+		flip: $('flip').value,
 	};
 }
 
@@ -74,25 +121,38 @@ function setoptions(o) {
 	$('invert').checked = o.invert;
 	$('alpha').checked = o.alpha;
 	$('dither').checked = o.dither;
+	$('method').value = o.method ?? 'floyd';
 	$('fit').value = o.fit;
 	$('pad').value = String(o.pad);
+	$('turn').value = String(o.turn ?? 0);
+	$('flip').value = o.flip ?? 'none';
 }
 
-// The list of pictures, in their order, the one shown marked.
+// The list of pictures.
+
+// The list, in its order, the one shown marked; the message box, when it is
+// in an entry, kept in that entry.
 function list() {
+	const at = box.closest('#list li')?.dataset.id;
+	if (at)
+		$('list').after(box);
 	$('list').replaceChildren(...items.map(entry));
 	$('combined').hidden = items.length === 0;
+	const li = at && $('list').querySelector(`li[data-id="${at}"]`);
+	if (li)
+		li.append(box);
 }
 
 // The list's entry for item, at k: what a user does to one picture.
 function entry(item, k) {
 	const li = document.createElement('li');
+	li.dataset.id = item.id;
 	const pick = button(item.name, () => show(item));
 	pick.className = 'pick';
 	pick.setAttribute('aria-current', String(item === shown));
 	pick.setAttribute('aria-label', `Show ${item.name}`);
-	const up = button('Up', () => move(k, -1), `Move ${item.name} up`, k === 0);
-	const down = button('Down', () => move(k, 1), `Move ${item.name} down`, k === items.length - 1);
+	const up = button('Up', () => shift(k, -1), `Move ${item.name} up`, k === 0);
+	const down = button('Down', () => shift(k, 1), `Move ${item.name} down`, k === items.length - 1);
 	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
 	li.append(thumb(item), pick, ...prefixbox(item), up, down, gone);
 	return li;
@@ -121,14 +181,15 @@ function prefixbox(item) {
 	label.htmlFor = input.id;
 	label.textContent = `Labels of ${item.name}`;
 	input.addEventListener('change', () => {
-		const good = goodprefix(input.value);
-		input.setAttribute('aria-invalid', String(!good));
-		if (!good) {
-			tell(`${input.value}: not a label prefix; a label starts with a letter or _, then letters, digits or _.`);
+		try {
+			rename(item, input.value);
+		} catch (e) {
+			input.setAttribute('aria-invalid', 'true');
+			tell(input, e.message);
 			return;
 		}
-		tell();
-		item.prefix = input.value;
+		input.setAttribute('aria-invalid', 'false');
+		told(input, `${item.name} is under the labels ${item.prefix}9 to ${item.prefix}0 in the combined file.`);
 		if (item === shown)
 			listing();
 	});
@@ -148,9 +209,8 @@ function button(text, what, name, off = false) {
 }
 
 // Moves the picture at k by d places, keeping the focus on its button.
-function move(k, d) {
-	const [item] = items.splice(k, 1);
-	items.splice(k + d, 0, item);
+function shift(k, d) {
+	move(k, d);
 	list();
 	const li = $('list').children[k + d];
 	const b = li.querySelectorAll('button')[d < 0 ? 1 : 2];
@@ -159,7 +219,7 @@ function move(k, d) {
 
 // Drops the picture at k.
 function remove(k) {
-	const [item] = items.splice(k, 1);
+	const item = drop(k);
 	if (item === shown)
 		show(items[Math.min(k, items.length - 1)] ?? null);
 	else
@@ -168,9 +228,11 @@ function remove(k) {
 	(li ? li.querySelector('.pick') : $('files')).focus();
 }
 
+// The picture shown.
+
 // Shows item: each part of the page about the picture shown, set up for it
 // in turn. A new control or view of an item goes in this list.
-const parts = [pictures, report, remaking, preview, listing];
+const parts = [pictures, report, remaking, preview, listing, lettering, cursor];
 function show(item) {
 	shown = item;
 	list();
@@ -190,6 +252,14 @@ function show(item) {
 	}
 }
 
+// Shows item, saying first in words what was done, how and brings that
+// into view.
+function present(item, how = '') {
+	show(item);
+	$('said').textContent = `${how}${words(item)}`;
+	reveal($('said'));
+}
+
 // The picture opened and the BMP the tool reads, side by side.
 function pictures(item) {
 	const own = item.kind !== 'bmp';
@@ -206,8 +276,10 @@ function pictures(item) {
 	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
 }
 
-// What the tool printed, its status, and what it cannot tell of a BMP.
+// In words what was made of item; what the tool printed, its status, and
+// what it cannot tell of a BMP.
 function report(item) {
+	$('said').textContent = words(item);
 	$('report').textContent = item.result.stdout;
 	const status = item.result.status;
 	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
@@ -216,15 +288,19 @@ function report(item) {
 	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
 }
 
-// The options a picture was remade with, and the downloads of the item.
+// The options a picture was remade with, what was found of its ink, and the
+// downloads of the item.
 function remaking(item) {
-	const own = item.kind !== 'bmp';
-	$('options').hidden = !own;
-	$('bmp-row').hidden = !own;
+	$('options').hidden = !item.pic;
+	$('bmp-row').hidden = item.kind === 'bmp';
 	$('getbmp').textContent = `Download ${item.name}.bmp`;
 	$('gettxt').textContent = `Download ${item.name}.txt`;
-	if (own)
+	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
+	if (item.pic)
 		setoptions(item.opts);
+	const ink = inkwords(item);
+	$('ink').hidden = !ink;
+	$('ink').textContent = ink ?? '';
 }
 
 // Sizes img for a picture { width, height }, or leaves it to the browser
@@ -282,16 +358,19 @@ function listing(item = shown) {
 	[...$('labels').children].forEach((s, n) => (s.textContent = `${prefix}${n}`));
 }
 
-// Adds the new items after at (at the end when null) and shows the first.
-function add(made, at = null) {
+// Loading.
+
+// Adds the new items after at (at the end when null) and shows the first,
+// saying how with how.
+function add(made, at = null, how = '') {
 	if (made.length === 0)
 		return;
-	items.splice(at ?? items.length, 0, ...made);
-	show(made[0]);
+	insert(made, at);
+	present(made[0], how);
 }
 
-// Loads each of files, saying what is wrong with any of them.
-async function load(files) {
+// Loads each of files, saying what is wrong with any of them next to near.
+async function load(files, near = $('files')) {
 	const why = [];
 	const made = [];
 	const wides = [];
@@ -304,16 +383,18 @@ async function load(files) {
 			continue;
 		}
 		try {
-			made.push(...(await fromfile(f.name, bytes, options(), $('order').value)));
+			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value));
+			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
+			made.push(...got);
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
 			if (e.wide)
 				wides.push(e.wide);
 		}
 	}
-	tell(...why);
 	offer(wides);
 	add(made);
+	tell(near, ...why);
 	// How many loads have ended, for whoever waits on one.
 	document.documentElement.dataset.loads = String(++loads);
 }
@@ -328,12 +409,12 @@ function offer(wides) {
 		const say = Object.assign(document.createElement('p'), {
 			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
 		});
-		const done = (what) => () => {
+		const done = (what) => (e) => {
 			let made;
 			try {
 				made = what();
-			} catch (e) {
-				tell(`${w.name}: ${e.message}`);
+			} catch (err) {
+				tell(e.currentTarget, `${w.name}: ${err.message}`);
 				return;
 			}
 			tell();
@@ -341,19 +422,31 @@ function offer(wides) {
 			$('wide').hidden = $('wide').children.length === 0;
 			add(made);
 		};
-		const crop = (pad) => button(`Its first ${cropwidth(pad)} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
+		const crop = ({ pad, width }) => button(`Its first ${width} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
 		const each = Object.assign(document.createElement('input'), {
 			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
 		});
 		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
-		const crops = document.createElement('p'), cut = document.createElement('p');
-		crops.append(crop(8), ' ', crop(4));
+		const ways = document.createElement('p'), cut = document.createElement('p');
+		ways.append(...crops().flatMap((c) => [crop(c), ' ']));
 		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
-		div.append(say, crops, cut);
+		div.append(say, ways, cut);
 		return div;
 	}));
 	$('wide').hidden = wides.length === 0;
 }
+
+// The listing s pasted, from the control near, drawn as the pictures it holds.
+function readback(s, near) {
+	try {
+		add(fromlisting('pasted', s, $('order').value, Number($('cwidth').value)));
+		tell(near);
+	} catch (e) {
+		tell(near, `pasted: ${e.message}`);
+	}
+}
+
+// The controls, each wired once.
 
 $('files').addEventListener('change', async (e) => {
 	await load([...e.target.files]);
@@ -361,50 +454,63 @@ $('files').addEventListener('change', async (e) => {
 });
 
 // Any change of a remake option remakes the picture shown, or says why not.
-for (const id of ['threshold', 'invert', 'alpha', 'dither', 'fit', 'pad'])
+for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pad', 'turn', 'flip'])
 	$(id).addEventListener(id === 'threshold' ? 'input' : 'change', () => {
 		$('threshold-value').value = $('threshold').value;
-		if (!shown || shown.kind === 'bmp')
+		if (!shown?.pic)
 			return;
 		try {
 			redo(shown, options());
 			tell();
 		} catch (e) {
-			tell(`${shown.name}: ${e.message}`);
+			tell($(id), `${shown.name}: ${e.message}`);
 			setoptions(shown.opts);
 			return;
 		}
 		show(shown);
 	});
 
-for (const id of ['syntax', 'order', 'labelling'])
+for (const id of ['syntax', 'order', 'labelling', 'comment'])
 	$(id).addEventListener('change', () => listing());
 
 $('remake').addEventListener('click', async () => {
 	const item = shown;
+	const inplace = $('remake-as').value === 'replace';
+	let n;
 	try {
-		const n = await remadebmp(item);
-		tell();
-		add([n], items.indexOf(item) + 1);
+		n = await remadebmp(item);
 	} catch (e) {
-		tell(`${item.name}: ${e.message}`);
+		tell($('remake'), `${item.name}: ${e.message}`);
+		return;
+	}
+	tell();
+	if (inplace) {
+		replace(item, n);
+		present(n, `Remade in the place of the BMP opened, under its labels ${n.prefix}. `);
+	} else {
+		add([n], items.indexOf(item) + 1, `Remade beside the BMP opened, under labels of its own, ${n.prefix}. `);
 	}
 });
 
-$('getbmp').addEventListener('click', () => save(`${shown.name}.bmp`, shown.bmp, 'image/bmp'));
-$('gettxt').addEventListener('click', () => save(`${shown.name}.txt`, latin(text(shown)), 'text/plain'));
+$('getbmp').addEventListener('click', () => {
+	save(`${shown.name}.bmp`, shown.bmp, 'image/bmp');
+	told($('getbmp'), `${shown.name}.bmp is offered as a download.`);
+});
+$('gettxt').addEventListener('click', () => {
+	save(`${shown.name}.txt`, latin(listingtext(shown, style(shown))), 'text/plain');
+	told($('gettxt'), `${shown.name}.txt is offered as a download.`);
+});
+$('getbin').addEventListener('click', () => {
+	save(`${shown.name}.bin`, bytesof(shown, $('order').value), 'application/octet-stream');
+	told($('getbin'), `${shown.name}.bin is offered as a download.`);
+});
 $('getall').addEventListener('click', () => {
-	const all = items.map((item) => text(item, { ...style(item), prefix: item.prefix })).join('');
-	save('listings.txt', latin(all), 'text/plain');
+	save('listings.txt', latin(combined({ syntax: $('syntax').value, order: $('order').value, comment: $('comment').checked })), 'text/plain');
+	told($('getall'), `listings.txt, ${items.length} ${items.length === 1 ? 'picture' : 'pictures'}, is offered as a download.`);
 });
 
-// The bytes of the ASCII text s.
-function latin(s) {
-	return Uint8Array.from(s, (c) => c.charCodeAt(0));
-}
-
 $('copy').addEventListener('click', async () => {
-	const s = text(shown);
+	const s = listingtext(shown, style(shown));
 	try {
 		await navigator.clipboard.writeText(s);
 	} catch {
@@ -419,17 +525,7 @@ $('copy').addEventListener('click', async () => {
 	setTimeout(() => ($('copied').textContent = ''), 4000);
 });
 
-// The listing pasted in the box, drawn as the pictures it holds.
-function readback(name, s) {
-	try {
-		add(fromlisting(name, s, $('order').value));
-		tell();
-	} catch (e) {
-		tell(`${name}: ${e.message}`);
-	}
-}
-
-$('draw').addEventListener('click', () => readback('pasted', $('pasted').value));
+$('draw').addEventListener('click', () => readback($('pasted').value, $('draw')));
 
 // Pictures and listings pasted anywhere but in a text box, and dropped.
 document.addEventListener('paste', (e) => {
@@ -440,7 +536,7 @@ document.addEventListener('paste', (e) => {
 	if (files.length > 0)
 		load(files);
 	else if (e.clipboardData.getData('text'))
-		readback('pasted', e.clipboardData.getData('text'));
+		readback(e.clipboardData.getData('text'), $('files'));
 });
 document.addEventListener('dragover', (e) => e.preventDefault());
 document.addEventListener('drop', (e) => {
@@ -448,3 +544,263 @@ document.addEventListener('drop', (e) => {
 	load([...e.dataTransfer.files]);
 });
 
+// A text: what the controls give, drawn into the text item shown, or into
+// a new one.
+
+// Says each line of why under the text's controls.
+function note(...why) {
+	$('text-messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+}
+
+// The text and its font as the controls give them, as drawtext takes them.
+function lettered() {
+	const n = (id, d) => ($(id).value === '' || !Number.isFinite(Number($(id).value)) ? d : Number($(id).value));
+	return {
+		text: $('text').value,
+		font: $('font').value === 'system' ? `system:${$('fontname').value.trim()}` : $('font').value,
+		size: n('fontsize', 10),
+		threshold: n('textthreshold', 128),
+		spacing: n('spacing', 0),
+		base: n('baseline', null),
+		advance: $('advance').value,
+		pad: Number($('textpad').value),
+	};
+}
+
+// Draws the text into the text item shown, or, when another is shown and
+// the line itself was typed, into a new one.
+function typed(e) {
+	if (shown?.kind !== 'text' && e?.target !== $('text'))
+		return;
+	try {
+		if (shown?.kind === 'text') {
+			retext(shown, lettered());
+			show(shown);
+		} else {
+			add([fromtext(lettered())]);
+		}
+		note(...shown.notes);
+	} catch (err) {
+		note(err.message);
+		if (err.wide)
+			offer([err.wide]);
+	}
+}
+
+// Shows the rows for the size and name of an outline font when one is chosen.
+function fontrows() {
+	const o = $('font').selectedOptions[0];
+	$('fontname-row').hidden = o.value !== 'system';
+	$('outline-row').hidden = !(o.value === 'system' || o.dataset.outline);
+}
+
+// The text's controls set to those of the text item shown; each left alone
+// where it says so already, so that typing goes on where it was.
+function lettering(item) {
+	if (item.kind !== 'text')
+		return;
+	const t = item.text;
+	const set = (id, v) => {
+		if ($(id).value !== String(v))
+			$(id).value = String(v);
+	};
+	set('text', t.text);
+	set('font', t.font.startsWith('system:') ? 'system' : t.font);
+	if (t.font.startsWith('system:'))
+		set('fontname', t.font.slice(7));
+	set('fontsize', t.size);
+	set('textthreshold', t.threshold);
+	set('spacing', t.spacing);
+	set('baseline', t.base ?? '');
+	set('advance', t.advance);
+	set('textpad', t.pad);
+	$('baseline').placeholder = `${item.base}, the font's`;
+	fontrows();
+}
+
+for (const id of ['text', 'spacing', 'baseline', 'fontsize', 'textthreshold', 'fontname'])
+	$(id).addEventListener('input', typed);
+for (const id of ['advance', 'textpad'])
+	$(id).addEventListener('change', typed);
+$('font').addEventListener('change', () => {
+	fontrows();
+	$('baseline').value = '';
+	typed();
+});
+
+let fonts = 0;
+$('fontfile').addEventListener('change', async (e) => {
+	const f = e.target.files[0];
+	if (f) {
+		try {
+			const font = await openfont(f.name, new Uint8Array(await f.arrayBuffer()));
+			const o = new Option(`${f.name}, opened`, font.key);
+			if (font.family)
+				o.dataset.outline = '1';
+			$('font').append(o);
+			$('font').value = font.key;
+			fontrows();
+			$('baseline').value = '';
+			note(`${f.name}: opened; the text is drawn in it.`);
+			if ($('text').value)
+				typed({ target: $('text') });
+		} catch (err) {
+			note(`${f.name}: ${err.message}`);
+		}
+	}
+	e.target.value = '';
+	// How many font files have been taken, for whoever waits on one.
+	document.documentElement.dataset.fonts = String(++fonts);
+});
+
+$('blank').addEventListener('click', () => {
+	try {
+		add([blank(Number($('blank-width').value))]);
+		note();
+	} catch (err) {
+		note(err.message);
+	}
+});
+
+// The pencil: the pixels of the preview set and cleared by pointer and keys,
+// columns inserted and deleted, every edit undone and redone.
+
+const at = { x: 0, y: 0 }; // the cursor, the top row 0
+let stroke = null; // while a drag lasts: the value it puts, and where it was
+
+// Does what(pencil) to the item shown (see edit), and shows what came of it;
+// returns whether anything changed.
+function pencil(what) {
+	try {
+		const changed = edit(shown, what);
+		if (changed)
+			show(shown);
+		return changed;
+	} catch (err) {
+		tell($('scroll'), `${shown.name}: ${err.message}`);
+		return false;
+	}
+}
+
+// The pixel of the preview under the pointer event e, kept within it: [x, y].
+function under(e) {
+	const c = $('preview'), r = c.getBoundingClientRect();
+	const x = Math.floor(((e.clientX - r.left) / r.width) * c.width);
+	const y = Math.floor(((e.clientY - r.top) / r.height) * 10);
+	return [Math.max(0, Math.min(shown.grid.width - 1, x)), Math.max(0, Math.min(9, y))];
+}
+
+// The pixels on the straight line from x0, y0 to x1, y1, after the first.
+function between(x0, y0, x1, y1) {
+	const n = Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0));
+	const out = [];
+	for (let k = 1; k <= n; k++)
+		out.push([Math.round(x0 + ((x1 - x0) * k) / n), Math.round(y0 + ((y1 - y0) * k) / n)]);
+	return out;
+}
+
+$('preview').addEventListener('pointerdown', (e) => {
+	if (!shown || e.button !== 0 || shown.grid.width < 1)
+		return;
+	e.preventDefault();
+	$('scroll').focus({ preventScroll: true });
+	const [x, y] = under(e);
+	stroke = { v: 1 - pixelat(shown, x, y), x, y };
+	$('preview').setPointerCapture(e.pointerId);
+	Object.assign(at, { x, y });
+	pencil((p) => (p.begin(), p.put(x, y, stroke.v)));
+	cursor(shown);
+});
+$('preview').addEventListener('pointermove', (e) => {
+	if (!stroke)
+		return;
+	const [x, y] = under(e);
+	if (x === stroke.x && y === stroke.y)
+		return;
+	// Every pixel on the way, however fast the pointer went.
+	const line = between(stroke.x, stroke.y, x, y);
+	Object.assign(stroke, { x, y });
+	Object.assign(at, { x, y });
+	pencil((p) => line.map(([a, b]) => p.put(a, b, stroke.v)).includes(true));
+	cursor(shown);
+});
+for (const type of ['pointerup', 'pointercancel'])
+	$('preview').addEventListener(type, () => {
+		if (stroke)
+			pencil((p) => (p.end(), false));
+		stroke = null;
+	});
+
+// Undoes (back) or redoes the last edit of the item shown.
+function again(back) {
+	if (!shown)
+		return;
+	try {
+		if (undo(shown, back))
+			show(shown);
+	} catch (err) {
+		tell($(back ? 'undo' : 'redo'), `${shown.name}: ${err.message}`);
+	}
+}
+
+// Inserts a column before the cursor, or deletes the one under it.
+function column(insert) {
+	if (insert)
+		pencil((p) => (p.insert(at.x), true));
+	else if (!pencil((p) => p.remove(at.x)))
+		tell($('delete'), `${shown.name}: column ${at.x + 1} is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.`);
+	// Deleting from the right goes on from the last column left.
+	at.x = Math.min(at.x, Math.max(0, drawnwidth(shown) - 1));
+	cursor(shown);
+}
+
+$('undo').addEventListener('click', () => again(true));
+$('redo').addEventListener('click', () => again(false));
+$('insert').addEventListener('click', () => column(true));
+$('delete').addEventListener('click', () => column(false));
+
+$('scroll').addEventListener('keydown', (e) => {
+	if (!shown)
+		return;
+	const w = shown.grid.width, key = e.key, ctrl = e.ctrlKey || e.metaKey;
+	const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+	if (ctrl && key.toLowerCase() === 'z')
+		again(!e.shiftKey);
+	else if (ctrl && key.toLowerCase() === 'y')
+		again(false);
+	else if (moves[key] && !ctrl) {
+		at.x = Math.max(0, Math.min(w - 1, at.x + moves[key][0]));
+		at.y = Math.max(0, Math.min(9, at.y + moves[key][1]));
+		cursor(shown);
+	} else if (key === 'Home' || key === 'End') {
+		at.x = key === 'Home' ? 0 : Math.max(0, w - 1);
+		cursor(shown);
+	} else if (key === ' ' && w > 0)
+		pencil((p) => p.put(at.x, at.y, 1 - pixelat(shown, at.x, at.y)));
+	else if (key === 'Insert')
+		column(true);
+	else if (key === 'Delete' && w > 0)
+		column(false);
+	else
+		return;
+	e.preventDefault();
+});
+
+// The cursor on the preview of item, kept within it and in sight, what is
+// under it said, and the pencil's buttons as far as they go.
+function cursor(item) {
+	const w = item.grid.width;
+	at.x = Math.max(0, Math.min(w - 1, at.x));
+	const c = $('preview'), k = c.clientWidth / Math.max(1, c.width);
+	const box = $('cursor');
+	Object.assign(box.style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
+	const s = $('scroll');
+	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
+		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
+	const ink = w > 0 && pixelat(item, at.x, at.y) ? 'ink' : 'blank';
+	$('at').textContent = `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`;
+	const h = history(item);
+	$('undo').disabled = !h.undo;
+	$('redo').disabled = !h.redo;
+	$('delete').disabled = w < 1;
+}

@@ -46,7 +46,7 @@ export async function start(kind = 'chromium') {
 				'browser.download.useDownloadDir': true,
 				'browser.download.always_ask_before_handling_new_types': false,
 				'browser.download.start_downloads_in_tmp_dir': false,
-				'browser.helperApps.neverAsk.saveToDisk': 'text/plain,image/bmp',
+				'browser.helperApps.neverAsk.saveToDisk': 'text/plain,image/bmp,application/octet-stream',
 			},
 		});
 	} else {
@@ -209,4 +209,16 @@ export async function violations(t) {
 		const say = (what) => (v) => `${what} ${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`;
 		return [...r.violations.map(say('violation')), ...r.incomplete.map(say('to review'))];
 	});
+}
+
+// Types s into the field sel as a person does, over all it held: focused by
+// a click, all of it selected by Ctrl+A.
+export async function fill(t, sel, s) {
+	await t.p.click(sel);
+	await t.p.keyboard.down('Control');
+	await t.p.keyboard.press('a');
+	await t.p.keyboard.up('Control');
+	await t.p.keyboard.press('Backspace');
+	if (s)
+		await t.p.keyboard.type(s);
 }

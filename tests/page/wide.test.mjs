@@ -6,35 +6,37 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { download, made, messages, native, open, put, rowsof, scratch, sh, start, text } from './browser.mjs';
+import { choose, download, made, messages, native, open, put, rowsof, scratch, sh, start, text, violations } from './browser.mjs';
 
-let b;
-before(async () => (b = await start()));
-after(() => b.browser.close());
+const have = fs.existsSync('/usr/bin/firefox-esr');
+let b, fx;
+before(async () => {
+	b = await start();
+	fx = have ? await start('firefox') : null;
+});
+after(() => Promise.all([b.browser.close(), fx?.browser.close()]));
 
 const pbm = made('wide.pbm', 'pgmnoise -randomseed=5 32767 10 | pamditherbw -threshold');
 const png = made('wide.png', `pnmtopng "${pbm}"`);
 
-// The rows, top first, of columns from to from + span of the picture,
+// The rows, top first, of columns from to from + span of the picture src,
 // blank columns added up to a multiple of pad: '1' for black, the ink.
-function cut(from, span, pad) {
-	const p = sh('sh', ['-c', `pamcut -left ${from} -width ${span} "$1" | pnmpad -white -right ${Math.ceil(span / pad) * pad - span} | pnmtoplainpnm`, 'sh', pbm]).toString();
+function cut(from, span, pad, src = pbm) {
+	const p = sh('sh', ['-c', `pamcut -left ${from} -width ${span} "$1" | pnmpad -white -right ${Math.ceil(span / pad) * pad - span} | pnmtoplainpnm`, 'sh', src]).toString();
 	const [, w, h, ...bits] = p.replace(/#.*\n/g, '').trim().split(/\s+/);
 	const all = bits.join('');
 	return Array.from({ length: Number(h) }, (_, y) => all.slice(y * w, (y + 1) * w));
 }
 
 const names = (t) => t.p.$$eval('#list .pick', (bs) => bs.map((x) => x.textContent));
-const choosewide = async (t) => {
-	const before = await t.p.evaluate(() => Number(document.documentElement.dataset.loads ?? 0));
-	await (await t.p.$('#files')).uploadFile(png);
-	await t.p.waitForFunction((n) => Number(document.documentElement.dataset.loads ?? 0) > n, {}, before);
-	assert.deepEqual((await messages(t)).slice(-1), ['wide.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.']);
+const choosewide = async (t, file = png, why = 'wide.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.') => {
+	await choose(t, file);
+	assert.deepEqual(await messages(t), [why]);
 };
 
 // The BMP and the listing the page gives for the picture shown: the native
 // tool's listing of that BMP, and the rows netpbm cuts.
-async function check(t, name, from, span, pad) {
+async function check(t, name, from, span, pad, src = pbm) {
 	const bmp = await download(t, '#getbmp');
 	assert.equal(bmp.name, `${name}.bmp`);
 	assert.equal(bmp.bytes.readInt32LE(18), Math.ceil(span / pad) * pad);
@@ -43,7 +45,7 @@ async function check(t, name, from, span, pad) {
 	assert.equal(n.status, 0);
 	assert.deepEqual(txt.bytes, n.listing);
 	assert.equal(await text(t, '#report'), n.stdout);
-	assert.deepEqual(rowsof(txt.bytes), cut(from, span, pad));
+	assert.deepEqual(rowsof(txt.bytes), cut(from, span, pad, src));
 	return txt.bytes;
 }
 
@@ -52,6 +54,7 @@ test('cropped to 32760 columns padded to 8, or 32764 padded to 4', async () => {
 	for (const pad of [8, 4]) {
 		await choosewide(t);
 		assert.equal(await t.p.$eval('#wide', (e) => !e.hidden && e.offsetParent !== null), true);
+		assert.deepEqual(await violations(t), []);
 		const crop = `#wide button:nth-of-type(${pad === 8 ? 1 : 2})`;
 		assert.equal(await text(t, crop), `Its first ${pad === 8 ? 32760 : 32764} columns, padded to ${pad}`);
 		await t.p.click(crop);
@@ -115,3 +118,19 @@ test('split into pictures of a width given, in order, each under its own labels;
 	assert.deepEqual(t.errors, []);
 	await t.p.close();
 });
+
+// Wider than a canvas: the browser's decoder gives it a strip at a time.
+const pbm40 = made('w40.pbm', 'pgmnoise -randomseed=9 40000 10 | pamditherbw -threshold');
+const png40 = made('w40.png', `pnmtopng "${pbm40}"`);
+for (const kind of ['chromium', 'firefox'])
+	test(`${kind}: 40000 columns, more than a canvas holds, split in two`, { skip: kind === 'firefox' && !have && 'no firefox' }, async () => {
+		const t = await open(kind === 'firefox' ? fx : b);
+		await choosewide(t, png40, 'w40.png: 40000 pixels wide; dbpix reads at most 32767.');
+		assert.equal(await t.p.$eval('#wide input', (e) => e.value), '20000');
+		await t.p.click('[aria-label="Split w40"]');
+		assert.deepEqual(await names(t), ['w40-1', 'w40-2']);
+		await check(t, 'w40-1', 0, 20000, 8, pbm40);
+		await t.p.click('#list li:nth-child(2) .pick');
+		await check(t, 'w40-2', 20000, 20000, 8, pbm40);
+		await t.p.close();
+	});

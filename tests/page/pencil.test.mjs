@@ -1,0 +1,168 @@
+// The pencil on the preview, as a person uses it, in both browsers: pixels
+// set and cleared by clicks, drags and keys, columns inserted and deleted,
+// every edit undone and redone; each time the BMP downloaded is what the
+// native tool gives the expected rows of, and the page's listing is the
+// native tool's listing of that BMP.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, before, test } from 'node:test';
+import { choose, download, examples, fill, native, open, put, rowsof, start } from './browser.mjs';
+
+const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
+const browsers = {};
+before(async () => {
+	for (const k of kinds)
+		browsers[k] = await start(k);
+});
+after(() => Promise.all(Object.values(browsers).map((b) => b.browser.close())));
+
+const glyph = `${examples}/glyph.bmp`;
+const hi = rowsof(native(glyph).listing); // top row first
+
+// The rows of the BMP the page offers for the picture shown, as the native
+// tool reads them, checked against the page's own listing of it.
+async function rows(t) {
+	const bmp = await download(t, '#getbmp');
+	const n = native(put('edited.bmp', bmp.bytes));
+	assert.equal(n.status, 0);
+	assert.deepEqual((await download(t, '#gettxt')).bytes, n.listing);
+	return rowsof(n.listing);
+}
+
+// The place on the screen of the pixel x, y of the preview (the top row 0),
+// scrolled into sight.
+async function spot(t, x, y) {
+	const r = await t.p.$eval('#preview', (c) => {
+		c.scrollIntoView({ block: 'center', inline: 'nearest' }); // as a person scrolls to it
+		const b = c.getBoundingClientRect();
+		return { left: b.left, top: b.top, w: b.width / c.width, h: b.height / 10 };
+	});
+	return [r.left + (x + 0.5) * r.w, r.top + (y + 0.5) * r.h];
+}
+
+// Clicks the pixel x, y of the preview.
+async function click(t, x, y) {
+	await t.p.mouse.click(...(await spot(t, x, y)));
+}
+
+// Drags over the preview from the pixel x0, y0 to x1, y1.
+async function drag(t, [x0, y0], [x1, y1]) {
+	await t.p.mouse.move(...(await spot(t, x0, y0)));
+	await t.p.mouse.down();
+	await t.p.mouse.move(...(await spot(t, x1, y1)), { steps: 3 });
+	await t.p.mouse.up();
+}
+
+// Presses each key of keys with the preview focused; 'Control+z' holds Control.
+async function keys(t, ...list) {
+	await t.p.focus('#scroll');
+	for (const k of list) {
+		const [mod, key] = k.includes('+') ? k.split('+') : [null, k];
+		if (mod)
+			await t.p.keyboard.down(mod);
+		await t.p.keyboard.press(key);
+		if (mod)
+			await t.p.keyboard.up(mod);
+	}
+}
+
+// The rows rs with the pixel x, y set to v, or flipped.
+function set(rs, x, y, v = null) {
+	return rs.map((r, k) => (k === y ? r.slice(0, x) + (v ?? (r[x] === '1' ? '0' : '1')) + r.slice(x + 1) : r));
+}
+
+// The rows rs w columns wide, blank columns added or cut on the right.
+function width(rs, w) {
+	return rs.map((r) => r.padEnd(w, '0').slice(0, w));
+}
+
+// Each case: what it is, what is done, and the rows it gives from hi.
+const cases = [
+	['a click sets a blank pixel, another clears it again', async (t) => {
+		await click(t, 5, 0);
+		assert.deepEqual(await rows(t), set(hi, 5, 0, '1'));
+		await click(t, 5, 0);
+	}, hi],
+	['a click on ink clears it', (t) => click(t, 2, 2), set(hi, 2, 2, '0')],
+	['a drag along a row sets every pixel on the way', (t) => drag(t, [0, 9], [15, 9]), hi.map((r, y) => (y === 9 ? '1'.repeat(16) : r))],
+	['a drag from ink clears', (t) => drag(t, [2, 1], [2, 8]), hi.map((r) => set([r], 2, 0, '0')[0])],
+	['the arrow keys and Space', (t) => keys(t, 'Home', 'ArrowDown', 'ArrowDown', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', ' ', 'ArrowUp', ' '),
+		set(set(hi, 5, 2), 5, 1)],
+	['a column inserted by its button, the width padded to 24', async (t) => {
+		await keys(t, 'Home', 'ArrowRight');
+		await t.p.click('#insert');
+	}, width(hi.map((r) => `${r[0]}0${r.slice(1)}`), 24)],
+	['a column inserted by Insert, two deleted by Delete and the button', async (t) => {
+		await keys(t, 'Home', 'Insert', 'Delete', 'Delete');
+		await t.p.click('#delete');
+	}, width(hi.map((r) => r.slice(2)), 16)],
+	['eight columns deleted: eight wide', (t) => keys(t, 'End', ...Array(8).fill('Delete')), hi.map((r) => r.slice(0, 8))],
+	['edits undone and redone by key and button', async (t) => {
+		await click(t, 7, 0);
+		await click(t, 8, 0);
+		await keys(t, 'Home', 'Delete', 'Control+z', 'Control+z');
+		await t.p.click('#undo');
+		await t.p.click('#redo');
+	}, set(hi, 7, 0, '1')],
+];
+
+for (const kind of kinds) {
+	for (const [what, act, want] of cases)
+		test(`${kind}: ${what}`, async () => {
+			const t = await open(browsers[kind]);
+			await choose(t, glyph);
+			await act(t);
+			assert.deepEqual(await rows(t), want);
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
+
+	test(`${kind}: every edit undone gives back the BMP opened, byte for byte; redone, the edits again`, async () => {
+		const t = await open(browsers[kind]);
+		await choose(t, glyph);
+		await click(t, 0, 0);
+		await drag(t, [0, 9], [3, 9]);
+		await keys(t, 'Home', 'Insert');
+		const edited = await rows(t);
+		assert.deepEqual(edited, width(set(hi, 0, 0, '1').map((r, y) => `0${y === 9 ? `1111${r.slice(4)}` : r}`), 24));
+		assert.equal(await t.p.$eval('#undo', (b) => b.disabled), false);
+		for (let k = 0; k < 3; k++)
+			await t.p.click('#undo');
+		assert.equal(await t.p.$eval('#undo', (b) => b.disabled), true);
+		assert.equal(await t.p.$eval('#bmp-row', (e) => e.hidden), true); // the BMP as opened again
+		assert.deepEqual((await download(t, '#gettxt')).bytes, native(glyph).listing);
+		for (let k = 0; k < 3; k++)
+			await t.p.click('#redo');
+		assert.equal(await t.p.$eval('#redo', (b) => b.disabled), true);
+		assert.deepEqual(await rows(t), edited);
+		// The file of every picture follows.
+		const all = (await download(t, '#getall')).bytes.toString('latin1');
+		assert.equal(all, native(put('edited.bmp', (await download(t, '#getbmp')).bytes)).listing.toString('latin1').replace(/^TEXT/gm, 'glyph_ROW'));
+		await t.p.close();
+	});
+
+	test(`${kind}: a blank picture of 20 columns, drawn on; a text, edited, keeps its edits until a new text is typed`, async () => {
+		const t = await open(browsers[kind]);
+		await fill(t, '#blank-width', '20');
+		await t.p.click('#blank');
+		const blank = width(Array(10).fill(''), 24);
+		assert.deepEqual(await rows(t), blank);
+		await drag(t, [19, 0], [19, 9]);
+		assert.deepEqual(await rows(t), blank.map((r) => set([r], 19, 0, '1')[0]));
+		// A text: drawn, then edited.
+		await t.p.type('#text', 'Hi');
+		const hi2 = await rows(t);
+		await click(t, 11, 0);
+		const edited = set(hi2, 11, 0, '1');
+		assert.deepEqual(await rows(t), edited);
+		await t.p.click('#list li:nth-child(1) .pick');
+		await t.p.click('#list li:nth-child(2) .pick');
+		assert.deepEqual(await rows(t), edited);
+		await t.p.type('#text', '!');
+		const typed = await rows(t);
+		assert.equal(typed[0][11], '0');
+		await t.p.click('#undo');
+		assert.deepEqual(await rows(t), edited);
+		await t.p.close();
+	});
+}

@@ -1,0 +1,299 @@
+// A line of text typed in the page, in each font it draws: the listing the
+// page gives is the native tool's listing of the BMP downloaded, and that
+// is what netpbm's pbmtext draws of the same text from the same BDF; an
+// outline font is compared with FreeType's rendering through Pillow.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, before, test } from 'node:test';
+import { download, fill, fixtures, native, open, put, rowsof, scratch, sh, start } from './browser.mjs';
+
+const misc = '/usr/share/fonts/X11/misc';
+const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
+const browsers = {};
+before(async () => {
+	for (const k of kinds)
+		browsers[k] = await start(k);
+});
+after(() => Promise.all(Object.values(browsers).map((b) => b.browser.close())));
+
+// Every character the built-in font name holds: those of its BDF of
+// ASCII, Latin-1, the dashes, quotes and dots of General Punctuation, and
+// the euro.
+function all(name) {
+	const has = new Set([...fs.readFileSync(bdf(`${misc}/${name}.pcf.gz`), 'latin1').matchAll(/^ENCODING (\d+)$/gm)].map((m) => Number(m[1])));
+	const want = (c) => (c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff) || (c >= 0x2010 && c <= 0x2027) || c === 0x20ac;
+	return String.fromCodePoint(...[...has].filter(want).sort((a, b) => a - b));
+}
+
+// The BDF pcf2bdf makes of the PCF file pcf, in a scratch folder.
+function bdf(pcf) {
+	const f = `${scratch()}/${pcf.split('/').pop().replace(/\.pcf(\.gz)?$/, '')}.bdf`;
+	sh('pcf2bdf', ['-o', f, pcf]);
+	return f;
+}
+
+// The BMP netpbm makes of the text s in the BDF font file, its rows above
+// the baseline base (the font's own, centred, when null) and space more
+// columns between the characters, padded to ten rows and a multiple of 8
+// columns, background at index 0; bytes gives s as the bytes of the font's
+// charset (UTF-8 read as Unicode when not given).
+function pbmtext(font, s, { base = null, space = 0, bytes = null } = {}) {
+	const f = fs.readFileSync(font, 'latin1');
+	const ascent = Number(/^FONT_ASCENT (\d+)/m.exec(f)[1]), descent = Number(/^FONT_DESCENT (\d+)/m.exec(f)[1]);
+	const top = (base ?? Math.floor((10 - ascent - descent) / 2) + ascent) - ascent;
+	const out = `${scratch()}/pbmtext.bmp`;
+	sh('sh', ['-c', `pbmtext ${bytes ? '' : '-wchar'} -font "$1" -nomargins -space ${space} | pnminvert | pnmpad -black -top ${top} -bottom ${10 - top - ascent - descent} -halign=0 -mwidth=8 | ppmtobmp -bpp 8 >"$2"`, 'sh', font, out],
+		{ input: bytes ?? Buffer.from(s), env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['pipe', 'pipe', 'ignore'] });
+	return out;
+}
+
+// The rows of the default character (ENCODING 0) of the BDF font file, as
+// the BDF gives them.
+function boxof(font) {
+	const g = /^ENCODING 0\n[^]*?^BITMAP\n([^]*?)ENDCHAR/m.exec(fs.readFileSync(font, 'latin1'))[1].trim().split('\n');
+	return g.map((h) => parseInt(h, 16).toString(2).padStart(8, '0').slice(0, 6));
+}
+
+// Types s into the text field, over what it held.
+async function type(t, s) {
+	await fill(t, '#text', s);
+}
+
+// Sets the number field id to v by typing.
+async function number(t, id, v) {
+	await fill(t, id, String(v));
+}
+
+// Chooses the font file through the page's font input and waits for it.
+async function font(t, file) {
+	const n = await t.p.evaluate(() => Number(document.documentElement.dataset.fonts ?? 0));
+	await (await t.p.$('#fontfile')).uploadFile(file);
+	await t.p.waitForFunction((k) => Number(document.documentElement.dataset.fonts ?? 0) > k, {}, n);
+}
+
+// The messages under the text's controls.
+async function notes(t) {
+	return t.p.$$eval('#text-messages p', (ps) => ps.map((p) => p.textContent));
+}
+
+// The listing the page offers for the picture shown, checked to be the
+// native tool's of the BMP it offers: the listing's bytes.
+async function listing(t) {
+	const bmp = await download(t, '#getbmp');
+	const txt = await download(t, '#gettxt');
+	assert.deepEqual(txt.bytes, native(put('text.bmp', bmp.bytes)).listing);
+	return txt.bytes;
+}
+
+// A small BDF font made here: "A" and "B" and a space, no "C" and no
+// default character, four rows above the baseline and one below.
+const tiny = `STARTFONT 2.1
+FONT tiny
+SIZE 5 75 75
+FONTBOUNDINGBOX 3 5 0 -1
+STARTPROPERTIES 2
+FONT_ASCENT 4
+FONT_DESCENT 1
+ENDPROPERTIES
+CHARS 3
+STARTCHAR space
+ENCODING 32
+SWIDTH 500 0
+DWIDTH 2 0
+BBX 1 1 0 0
+BITMAP
+00
+ENDCHAR
+STARTCHAR A
+ENCODING 65
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 3 4 0 0
+BITMAP
+40
+A0
+E0
+A0
+ENDCHAR
+STARTCHAR B
+ENCODING 66
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 3 5 0 -1
+BITMAP
+C0
+A0
+C0
+A0
+C0
+ENDCHAR
+ENDFONT
+`;
+
+// Each case: what it is, the font as the page is given it (a built-in's
+// name, or a file to open), the BDF pbmtext draws from, the text, what is
+// set besides, and the messages the page gives.
+const cases = [
+	...['6x10', '5x8', '5x7', '4x6'].map((f) => [`${f}, every character it holds`, f, () => bdf(`${misc}/${f}.pcf.gz`), all(f), {}, []]),
+	['6x10, two columns between letters', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Hello, world', { spacing: 2 }, []],
+	['5x7, the baseline at the bottom', '5x7', () => bdf(`${misc}/5x7.pcf.gz`), 'Hello, gjpqy', { base: 9 }, []],
+	['6x10 lacks "☃": drawn as its box', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'a☃b', {},
+		['6x10 (built in) has no "☃" (U+2603): drawn as its default character.'], 1],
+	['a Debian PCF, Latin-2', () => `${misc}/5x8-ISO8859-2.pcf.gz`, () => bdf(`${misc}/5x8-ISO8859-2.pcf.gz`), 'Łódź, Žluťoučký kůň', {}, [],
+		null, 'ISO-8859-2'],
+	['a Debian font as BDF', () => bdf(`${misc}/6x9.pcf.gz`), () => bdf(`${misc}/6x9.pcf.gz`), 'Six by nine', {}, []],
+	['a small BDF without "C"', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'ABC BA', {},
+		['tiny.bdf has no "C" (U+0043): drawn as a space.']],
+	['a small PCF without "C"', () => {
+		const f = `${scratch()}/tiny.pcf`;
+		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
+		return f;
+	}, () => put('tiny.bdf', tiny), 'ABC BA', {}, ['tiny.pcf has no "C" (U+0043): drawn as a space.']],
+];
+
+for (const kind of kinds)
+	for (const [what, face, from, s, set, said, box = null, charset = null] of cases)
+		test(`${kind}: ${what}: the native tool's listing of netpbm's picture`, async () => {
+			const t = await open(browsers[kind]);
+			if (typeof face === 'function') {
+				await font(t, face());
+				assert.deepEqual(await notes(t), [`${face().split('/').pop()}: opened; the text is drawn in it.`]);
+			} else {
+				await t.p.select('#font', face);
+			}
+			if (set.spacing)
+				await number(t, '#spacing', set.spacing);
+			if (set.base)
+				await number(t, '#baseline', set.base);
+			await type(t, s);
+			assert.deepEqual(await notes(t), said);
+			const bytes = charset && sh('iconv', ['-f', 'UTF-8', '-t', charset], { input: s });
+			const got = await listing(t);
+			if (box === null) {
+				const want = native(pbmtext(from(), s, { base: set.base, space: set.spacing ?? 0, bytes })).listing;
+				assert.deepEqual(rowsof(got), rowsof(want));
+				assert.deepEqual(got, want);
+			} else {
+				// pbmtext draws a character the font lacks as a space, where the
+				// page draws the font's default character, a box in 6x10.
+				const want = rowsof(native(pbmtext(from(), s.replace(/[^ab]/gu, ' '))).listing);
+				const cell = boxof(from());
+				assert.deepEqual(rowsof(got), want.map((r, y) => r.slice(0, 6 * box) + cell[y] + r.slice(6 * box + 6)));
+			}
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
+
+// The rows FreeType draws of s in the outline font file at size px through
+// Pillow, the baseline base rows from the top, pixels darker than 128 ink.
+function freetype(file, size, base, s) {
+	return sh('/usr/bin/python3', ['-c', `import sys
+from PIL import Image, ImageDraw, ImageFont
+f = ImageFont.truetype(sys.argv[1], int(sys.argv[2]))
+s = sys.argv[4]
+w = int(f.getlength(s)) + 4
+im = Image.new('L', (w, 10), 255)
+ImageDraw.Draw(im).text((0, int(sys.argv[3])), s, font=f, fill=0, anchor='ls')
+for y in range(10):
+    print(''.join('1' if im.getpixel((x, y)) < 128 else '0' for x in range(w)))`, file, String(size), String(base), s]).toString().trim().split('\n');
+}
+
+// How far the rows a and b agree: { same, ink }, the share of pixels alike
+// and of the ink of either that both have, over the width of the wider.
+function agreement(a, b) {
+	const w = Math.max(a[0].length, b[0].length);
+	let same = 0, both = 0, either = 0;
+	for (let y = 0; y < 10; y++)
+		for (let x = 0; x < w; x++) {
+			const p = a[y][x] === '1', q = b[y][x] === '1';
+			same += p === q;
+			both += p && q;
+			either += p || q;
+		}
+	return { same: same / (10 * w), ink: both / either };
+}
+
+const phrase = 'Hello, World 0123';
+for (const kind of kinds)
+	test(`${kind}: an outline font, DejaVu Sans at 10 px: ten rows, ink where FreeType puts it`, async () => {
+		const t = await open(browsers[kind]);
+		await font(t, dejavu);
+		await type(t, phrase);
+		assert.deepEqual(await notes(t), []);
+		const rows = rowsof(await listing(t));
+		assert.equal(rows.length, 10);
+		const base = parseInt(await t.p.$eval('#baseline', (e) => e.placeholder), 10);
+		const ft = freetype(dejavu, 10, base, phrase);
+		const a = agreement(rows, ft);
+		console.log(`${kind}: DejaVu Sans at 10 px, "${phrase}", baseline ${base}: ${(100 * a.same).toFixed(1)} % of the pixels as FreeType's through Pillow, ${(100 * a.ink).toFixed(1)} % of the ink of either in both`);
+		// Ink where the text is: the same rows and, within two columns, the
+		// same span; pixels alike, if not all of them.
+		const span = (rs) => {
+			const cols = rs.flatMap((r) => [r.indexOf('1'), r.lastIndexOf('1')]).filter((x) => x >= 0);
+			return [Math.min(...cols), Math.max(...cols), rs.findIndex((r) => r.includes('1')), rs.findLastIndex((r) => r.includes('1'))];
+		};
+		const [p, q] = [span(rows), span(ft)];
+		assert.ok(Math.abs(p[0] - q[0]) <= 2 && Math.abs(p[1] - q[1]) <= 2, `columns ${p} and FreeType's ${q}`);
+		assert.ok(Math.abs(p[2] - q[2]) <= 1 && p[3] === q[3], `rows ${p} and FreeType's ${q}`);
+		assert.ok(a.same >= 0.8, `${a.same} of the pixels alike`);
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
+// Bad fonts and texts: each case what it is, what is done, the messages
+// the page gives under the text's controls, and a check of what it shows
+// after, if any.
+const bad = [
+	['a file that is no font', (t) => font(t, put('ok.png', fs.readFileSync(`${fixtures}/ok.png`))),
+		['ok.png: not a font this page reads: a BDF font begins with STARTFONT, a PCF font with its own signature, and an outline font is TTF, OTF, WOFF or WOFF2.']],
+	['a damaged outline font', (t) => font(t, put('bad.woff2', Buffer.concat([Buffer.from('wOF2'), Buffer.alloc(60, 7)]))),
+		['bad.woff2: not a font this browser can read: the file looks like an outline font, but it is damaged or of a kind the browser does not take.']],
+	['a BDF cut short', (t) => font(t, put('cut.bdf', tiny.slice(0, tiny.indexOf('STARTCHAR B') + 40))),
+		['cut.bdf: the font is cut short: it ends before its ENDFONT line.']],
+	['a PCF cut short', (t) => {
+		const f = `${scratch()}/tiny.pcf`;
+		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
+		return font(t, put('cut.pcf', fs.readFileSync(f).subarray(0, 300)));
+	}, ['cut.pcf: the font is cut short: a table of it lies past its end.']],
+	['no text: the picture stays as it was', async (t) => {
+		await type(t, 'Hi');
+		await type(t, '');
+	}, ['no text: type a line to draw it.'], async (t) => {
+		assert.deepEqual(await listing(t), native(pbmtext(bdf(`${misc}/6x10.pcf.gz`), 'Hi')).listing);
+	}],
+	['a font taller than ten rows: its top rows cut', async (t) => {
+		await font(t, `${misc}/7x13.pcf.gz`);
+		await type(t, 'Hg ÅÉ');
+	}, ['In 7x13.pcf.gz, a font 13 rows high (11 above its baseline, 2 below), the ink of this text reaches 2 rows above the ten, cut off: the listing holds ten rows, here 8 above the baseline and 2 below; the baseline moves them.'],
+	async (t) => {
+		// pbmtext draws all 13 rows; the page keeps the bottom ten.
+		const f = bdf(`${misc}/7x13.pcf.gz`), out = `${scratch()}/tall.bmp`;
+		sh('sh', ['-c', 'printf %s "$2" | pbmtext -wchar -font "$1" -nomargins | pamcut -top 3 -height 10 | pnminvert | pnmpad -black -halign=0 -mwidth=8 | ppmtobmp -bpp 8 >"$3"', 'sh', f, 'Hg ÅÉ', out],
+			{ env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['pipe', 'pipe', 'ignore'] });
+		assert.deepEqual(await listing(t), native(out).listing);
+	}],
+	['a text wider than 32767 pixels: its first columns taken as a wide picture\'s are', async (t) => {
+		await number(t, '#spacing', 100);
+		await type(t, 'W'.repeat(320));
+	}, ['33820 pixels wide, and dbpix reads at most 32760 padded to a multiple of 8: the first 310 characters fit. What can be taken of it is offered under Pictures.'],
+	async (t) => {
+		await t.p.click('#wide button');
+		const out = `${scratch()}/wide.bmp`;
+		sh('sh', ['-c', 'printf %s "$2" | pbmtext -wchar -font "$1" -nomargins -space 100 | pamcut -width 32760 | pnminvert | ppmtobmp -bpp 8 >"$3"', 'sh', bdf(`${misc}/6x10.pcf.gz`), 'W'.repeat(320), out],
+			{ env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['pipe', 'pipe', 'ignore'] });
+		assert.deepEqual(await listing(t), native(out).listing);
+	}],
+];
+
+for (const kind of kinds)
+	for (const [what, act, said, after = null] of bad)
+		test(`${kind}: ${what}`, async () => {
+			const t = await open(browsers[kind]);
+			await act(t);
+			assert.deepEqual(await notes(t), said);
+			await after?.(t);
+			// Firefox says on its console why it refused a damaged font.
+			assert.deepEqual(t.errors.filter((e) => !e.startsWith('downloadable font: ')), []);
+			await t.p.close();
+		});

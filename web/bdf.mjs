@@ -1,0 +1,140 @@
+// A BDF font (the X11 text format, as pcf2bdf writes it) read into the
+// page's own shape of a bitmap font:
+//   { name, ascent, descent, fallback, glyphs }
+// glyphs a Map from a code point to { adv, w, h, x, y, bits }: the pen moves
+// adv columns; the w x h bitmap (bits, 1 for ink, top row first) has its
+// left column x columns right of the pen and its bottom row y rows above the
+// baseline (below it when y is negative); fallback the code point of the
+// glyph drawn for a character the font lacks, or null.
+
+const biggest = 256; // the widest or tallest glyph taken
+
+// The code point of each code of the charset registry-encoding, or null
+// when the codes are taken as code points (ISO 10646, Latin-1, or a set the
+// browser does not know).
+export function charmap(registry, encoding) {
+	const r = String(registry).toUpperCase(), e = String(encoding);
+	if (r === 'ISO10646' || (r === 'ISO8859' && e === '1') || r === '')
+		return null;
+	let d;
+	try {
+		d = new TextDecoder(`${r}-${e}`.toLowerCase(), { fatal: true });
+	} catch {
+		return null;
+	}
+	const map = new Map();
+	for (let c = 0; c < 256; c++) {
+		try {
+			map.set(c, d.decode(Uint8Array.of(c)).codePointAt(0));
+		} catch {
+			// a code the charset leaves out
+		}
+	}
+	return map;
+}
+
+// The font in text, a BDF file; throws an Error saying what is wrong.
+export function readbdf(text) {
+	const lines = text.split(/\r\n|\r|\n/);
+	let n = 0;
+	const fail = (why) => {
+		throw new Error(n < lines.length ? `line ${n + 1}: ${why}` : why);
+	};
+	const next = () => {
+		while (n < lines.length && /^(COMMENT\b.*)?\s*$/.test(lines[n]))
+			n++;
+		if (n >= lines.length)
+			throw new Error('the font is cut short: it ends before its ENDFONT line.');
+		return lines[n++].trim();
+	};
+	const ints = (s, k, what) => {
+		const v = s.split(/\s+/).slice(1);
+		if (v.length < k || v.slice(0, k).some((x) => !/^[-+]?\d+$/.test(x)))
+			fail(`${what} needs ${k} whole numbers: "${s.slice(0, 40)}"`);
+		return v.slice(0, k).map(Number);
+	};
+	while (n < lines.length && /^\s*$/.test(lines[n]))
+		n++;
+	if (!/^STARTFONT\s/.test(lines[n] ?? ''))
+		throw new Error('not a font this page reads: a BDF font begins with STARTFONT, a PCF font with its own signature, and an outline font is TTF, OTF, WOFF or WOFF2.');
+	n++;
+	const props = new Map();
+	let name = '', box = null, adv = null;
+	const raw = [];
+	for (;;) {
+		const s = next();
+		const key = s.split(/\s/, 1)[0];
+		if (key === 'ENDFONT')
+			break;
+		if (key === 'FONT')
+			name = s.slice(5).trim();
+		else if (key === 'FONTBOUNDINGBOX')
+			box = ints(s, 4, key);
+		else if (key === 'DWIDTH')
+			adv = ints(s, 2, key)[0];
+		else if (key === 'STARTPROPERTIES') {
+			for (let s2 = next(); s2 !== 'ENDPROPERTIES'; s2 = next()) {
+				const m = /^(\S+)\s+(?:"((?:[^"]|"")*)"|(\S+))/.exec(s2);
+				if (m)
+					props.set(m[1], m[2] !== undefined ? m[2].replaceAll('""', '"') : m[3]);
+			}
+		} else if (key === 'STARTCHAR') {
+			const g = { name: s.slice(10).trim(), code: -1, adv, box: null, rows: [] };
+			for (let s2 = next(); s2 !== 'ENDCHAR'; s2 = next()) {
+				const k2 = s2.split(/\s/, 1)[0];
+				if (k2 === 'ENCODING') {
+					const v = s2.split(/\s+/).slice(1).map(Number);
+					g.code = v[0] === -1 && v.length > 1 ? -1 : v[0];
+					if (!Number.isInteger(g.code))
+						fail(`ENCODING needs a whole number: "${s2.slice(0, 40)}"`);
+				} else if (k2 === 'DWIDTH') {
+					g.adv = ints(s2, 2, k2)[0];
+				} else if (k2 === 'BBX') {
+					g.box = ints(s2, 4, k2);
+					if (g.box[0] < 0 || g.box[1] < 0 || g.box[0] > biggest || g.box[1] > biggest)
+						fail(`glyph ${g.name}: a bitmap of ${g.box[0]} x ${g.box[1]} pixels; this page takes at most ${biggest} x ${biggest}`);
+				} else if (k2 === 'BITMAP') {
+					if (!g.box)
+						fail(`glyph ${g.name}: BITMAP before its BBX`);
+					for (let r = 0; r < g.box[1]; r++) {
+						const row = next();
+						if (!/^[0-9A-Fa-f]*$/.test(row))
+							fail(`glyph ${g.name}: "${row.slice(0, 20)}" where a row of its bitmap, in hexadecimal, should be`);
+						g.rows.push(row);
+					}
+				}
+			}
+			if (g.box && g.rows.length < g.box[1])
+				fail(`glyph ${g.name}: ${g.rows.length} rows of its bitmap, not ${g.box[1]}`);
+			raw.push(g);
+		}
+	}
+	const num = (k) => (props.has(k) && /^-?\d+$/.test(props.get(k)) ? Number(props.get(k)) : null);
+	const ascent = num('FONT_ASCENT') ?? (box ? box[1] + box[3] : null);
+	const descent = num('FONT_DESCENT') ?? (box ? -box[3] : null);
+	if (ascent === null || descent === null)
+		throw new Error('the font gives neither FONT_ASCENT and FONT_DESCENT nor a FONTBOUNDINGBOX, so its baseline is unknown.');
+	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
+	const glyphs = new Map();
+	let fallback = null;
+	const dflt = num('DEFAULT_CHAR');
+	for (const g of raw) {
+		if (g.code < 0 || !g.box)
+			continue;
+		const [w, h, x, y] = g.box;
+		const bits = new Uint8Array(w * h);
+		g.rows.forEach((row, r) => {
+			for (let c = 0; c < w && c >> 2 < row.length; c++)
+				bits[r * w + c] = (parseInt(row[c >> 2], 16) >> (3 - (c & 3))) & 1;
+		});
+		const cp = map ? map.get(g.code) : g.code;
+		if (cp === undefined)
+			continue;
+		glyphs.set(cp, { adv: g.adv ?? w, w, h, x, y, bits });
+		if (g.code === dflt)
+			fallback = cp;
+	}
+	if (glyphs.size === 0)
+		throw new Error('the font holds no glyph.');
+	return { name: props.get('FAMILY_NAME') && !name ? props.get('FAMILY_NAME') : name, ascent, descent, fallback, glyphs };
+}

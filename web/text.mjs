@@ -1,0 +1,151 @@
+// A line of text laid out on the ten rows of a listing in a bitmap font of
+// the shape bdf.mjs gives, glyph by glyph, pixel for pixel; or in an outline
+// font, as outline.mjs draws it.
+import { fontfor } from './fonts.mjs';
+import { glyphs, line } from './outline.mjs';
+
+export const rows = 10;
+
+// The number of rows above the baseline that shows font best: its rows
+// centred when they fit in ten, the top one higher; else its descent kept
+// and its top rows cut.
+export function baseline(font) {
+	const h = font.ascent + font.descent;
+	if (h <= rows)
+		return Math.floor((rows - h) / 2) + font.ascent;
+	return Math.max(0, Math.min(rows, rows - font.descent));
+}
+
+// How many rows of the ink of the glyphs gs reach above and below the ten
+// with the baseline at base: { above, below }.
+function cut(gs, base) {
+	let above = 0, below = 0;
+	for (const g of gs)
+		for (let y = 0; y < g.h; y++) {
+			const row = base - g.y - g.h + y;
+			if ((row < 0 || row >= rows) && g.bits.subarray(y * g.w, (y + 1) * g.w).includes(1)) {
+				above = Math.max(above, -row);
+				below = Math.max(below, row - rows + 1);
+			}
+		}
+	return { above, below };
+}
+
+// The widest advance of font, the cell of its fixed width.
+function cell(font) {
+	if (font.cell === undefined) {
+		font.cell = 0;
+		for (const g of font.glyphs.values())
+			font.cell = Math.max(font.cell, g.adv);
+	}
+	return font.cell;
+}
+
+// The first and last columns of g that hold ink, or null when none does.
+function inked(g) {
+	let a = g.w, b = -1;
+	for (let y = 0; y < g.h; y++)
+		for (let x = 0; x < g.w; x++)
+			if (g.bits[y * g.w + x]) {
+				a = Math.min(a, x);
+				b = Math.max(b, x);
+			}
+	return b < 0 ? null : [a, b];
+}
+
+// The glyph font draws for the code point cp, and whether it is its own:
+// a character the font lacks is drawn as its fallback glyph, else as its
+// space, else as blank.
+function glyphof(font, cp) {
+	const g = font.glyphs.get(cp);
+	if (g)
+		return [g, true];
+	const f = font.glyphs.get(font.fallback) ?? font.glyphs.get(32);
+	return [f ?? { adv: cell(font), w: 0, h: 0, x: 0, y: 0, bits: new Uint8Array(0) }, false];
+}
+
+// The ten rows of text in font: { width, bits, missing, fit, cut }, bits 1
+// for ink, top row first, width columns a row; missing the characters the font lacks, each once; fit how many characters
+// end within most columns; cut as cut() gives it.
+// o: spacing, blank columns added between characters (fewer when negative);
+// base, the rows above the baseline; advance, 'font' (each glyph's own
+// advance), 'fixed' (every one the font's widest, the glyph centred in it)
+// or 'proportional' (each as wide as its ink, and one blank column).
+export function layout(font, text, { spacing = 0, base = baseline(font), advance = 'font', most = Infinity } = {}) {
+	const chars = [...text];
+	const missing = [];
+	const placed = [];
+	let pen = 0, width = 0, fit = 0;
+	chars.forEach((ch, k) => {
+		const [g, own] = glyphof(font, ch.codePointAt(0));
+		if (!own && !missing.includes(ch))
+			missing.push(ch);
+		let dx = g.x, adv = g.adv;
+		if (advance === 'fixed') {
+			adv = cell(font);
+			dx += Math.floor((adv - g.adv) / 2);
+		} else if (advance === 'proportional') {
+			const ink = inked(g);
+			if (ink) {
+				dx = -ink[0];
+				adv = ink[1] - ink[0] + 2;
+			}
+		}
+		placed.push([g, pen + dx]);
+		width = Math.max(width, pen + adv, pen + dx + g.w);
+		if (width <= most)
+			fit = k + 1;
+		pen += adv + (k < chars.length - 1 ? spacing : 0);
+		pen = Math.max(0, pen);
+	});
+	const over = cut(new Set(placed.map(([g]) => g)), base);
+	const bits = new Uint8Array(width * rows);
+	for (const [g, at] of placed) {
+		const top = base - g.y - g.h; // the row of the glyph's top row
+		for (let y = Math.max(0, -top); y < g.h && top + y < rows; y++)
+			for (let x = Math.max(0, -at); x < g.w && at + x < width; x++)
+				if (g.bits[y * g.w + x])
+					bits[(top + y) * width + at + x] = 1;
+	}
+	return { width, bits, missing, fit, cut: over };
+}
+
+// A character as a message names it: itself in quotes and its code point.
+function named(ch) {
+	return `"${ch}" (U+${ch.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')})`;
+}
+
+// The ten rows of the text t.text in the font keyed t.font (fonts.mjs):
+// { width, bits, base, notes }, base the rows above the baseline (t.base,
+// or the font's best when null), notes what the user should know of it.
+// t also gives spacing and advance as layout() takes them, and for an
+// outline font size, its pixels to the em, and threshold; most the widest
+// it may be. Throws a RangeError when it is wider, its wide the text drawn
+// all the same, { width, bits }; an Error when there is no such font.
+export function drawtext(t) {
+	const f = fontfor(t.font);
+	if (!f)
+		throw new Error('that font is not loaded.');
+	const chars = [...t.text];
+	const font = f.bitmap ?? glyphs(f.family, t.size, t.threshold, t.text);
+	const base = t.base ?? baseline(font);
+	const o = { spacing: t.spacing, base, advance: t.advance, most: t.most };
+	let r = layout(font, t.text, o);
+	if (!f.bitmap && t.advance === 'font')
+		r = { ...r, ...line(f.family, t.size, t.threshold, t.text, o) };
+	const notes = [];
+	if (!f.bitmap && chars.length > 0 && r.missing.length === new Set(chars).size)
+		notes.push(`${f.label}: no such font here, or it has none of these characters; the browser's own font is not used in its place, so they are left blank.`);
+	else if (r.missing.length > 0) {
+		const g = font.glyphs.has(font.fallback) ? 'its default character' : font.glyphs.has(32) ? 'a space' : 'blank';
+		notes.push(`${f.label} has no ${r.missing.map(named).join(', ')}: drawn as ${g}.`);
+	}
+	if (r.cut.above || r.cut.below) {
+		const tall = f.bitmap && font.ascent + font.descent > rows ? `, a font ${font.ascent + font.descent} rows high (${font.ascent} above its baseline, ${font.descent} below)` : '';
+		const parts = [r.cut.above && `${r.cut.above} ${r.cut.above === 1 ? 'row' : 'rows'} above the ten`, r.cut.below && `${r.cut.below} ${r.cut.below === 1 ? 'row' : 'rows'} below them`].filter(Boolean);
+		notes.push(`In ${f.label}${tall}, the ink of this text reaches ${parts.join(' and ')}, cut off: the listing holds ten rows, here ${base} above the baseline and ${rows - base} below; the baseline moves them.`);
+	}
+	if (r.width > t.most)
+		throw Object.assign(new RangeError(`${r.width} pixels wide, and dbpix reads at most ${t.most} padded to a multiple of ${t.pad}: the first ${r.fit} characters fit. What can be taken of it is offered under Pictures.`), { wide: { width: r.width, bits: r.bits } });
+	return { width: r.width, bits: r.bits, base, notes };
+}
