@@ -222,6 +222,14 @@ t_usage_three() {
 	expect 0 "$usage"
 }
 
+# Forty arguments, far more than the tool keeps.
+t_usage_many() {
+	header 16 54 | put pic.bmp
+	run pic out $(seq 3 40)
+	gone out.txt
+	expect 0 "$usage"
+}
+
 t_usage_help() {
 	run --help
 	expect 0 "$usage"
@@ -421,6 +429,18 @@ t_input_name_too_long() {
 t_output_name_too_long() {
 	header 0 54 | put pic.bmp
 	run pic "$(printf 'b%.0s' {1..4000})"
+	expect 255 "Write protected!"
+}
+
+# An argument of 100000 bytes, past any name a host holds and near the most
+# Linux passes: refused as ever, and kept to the room the tool has for it.
+t_output_name_far_too_long() {
+	[ "${DBPIX_HOST:-}" = windows ] && {
+		echo "a Windows command line holds 32767 characters; output_name_too_long tries 4000"
+		exit 77
+	}
+	header 0 54 | put pic.bmp
+	run pic "$(head -c 100000 /dev/zero | tr '\0' b)"
 	expect 255 "Write protected!"
 }
 
@@ -762,6 +782,13 @@ t_fault_read_error_in_header() {
 	want out.txt
 	expect 255 "Read error"
 }
+# A file that can seek and whose seek fails is never read forward instead.
+t_fault_seek_fails() {
+	wide | put pic.bmp
+	fault "seek@1=EIO" pic out
+	want out.txt
+	expect 255 "${widelines[@]}" "Read error"
+}
 t_fault_read_error_first_pixels() { stops read 2 EIO "Read error"; }
 t_fault_read_error_part_way() { stops read 15 EIO "Read error"; }
 t_fault_read_error_last_pixels() { stops read 21 EIO "Read error"; }
@@ -871,6 +898,52 @@ t_fifo_ends_in_header() {
 	fifo eval 'header 16 1078 | head -c 15'
 	want out.txt labels
 	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
+}
+
+# Fifteen bytes, the pixels at 16: past all the pipe gave, so read forward to.
+t_fifo_ends_in_header_offset_16() {
+	fifo eval 'header 16 16 | head -c 15'
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 16 bytes"
+}
+
+# A picture from a device, a terminal, which cannot seek either: read forward
+# to its pixels, never sought as a file. The terminal is a pty whose other
+# side holds glyph.bmp, all the tool reads, in raw mode so that no byte is
+# translated. Windows opens it as a serial port, COM7, which Wine maps to a
+# link of ours in its prefix, pointed at the pty; Wine's server opens it, and
+# makes it its terminal, so the pty is kept until the server has ended: a
+# hangup would have the server write out its state.
+t_device_terminal() {
+	python3 -c 'import os, pty, sys, time, tty
+m, s = pty.openpty()
+tty.setraw(s)
+os.write(m, open(sys.argv[1], "rb").read())
+print(os.ttyname(s), flush=True)
+time.sleep(1200)' "$here/../examples/glyph.bmp" >"$work/tty" 2>/dev/null &
+	local feeder=$! k name=pic
+	for ((k = 0; k < 100; k++)); do
+		[ -s "$work/tty" ] && break
+		sleep 0.1
+	done
+	[ -s "$work/tty" ] || fail "no terminal"
+	if [ "${DBPIX_HOST:-}" = windows ]; then
+		ln -sfn "$(cat "$work/tty")" "$WINEPREFIX/dbpix-com7"
+		if [ "$(readlink "$WINEPREFIX/dosdevices/com7")" != "$WINEPREFIX/dbpix-com7" ]; then
+			# Wine makes the ports it is given when its server starts.
+			wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$WINEPREFIX/dbpix-com7" /f >/dev/null 2>&1
+			wineserver -w >/dev/null 2>&1
+		fi
+		name=COM7
+	else
+		ln -s "$(cat "$work/tty")" "$scratch/pic.bmp"
+	fi
+	run "$name" out
+	[ "${DBPIX_HOST:-}" = windows ] && wineserver -w >/dev/null 2>&1
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
 }
 
 # Cases for DOS alone, each a DOSBox start of its own through the runner
@@ -1024,6 +1097,7 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[output_name_far_too_long]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[fifo_example]="$nofifo"
 	[fifo_offset_20]="$nofifo"
 	[fifo_offset_19]="$nofifo"
@@ -1032,6 +1106,8 @@ declare -A nodos=(
 	[fifo_ends_in_pixels]="$nofifo"
 	[fifo_ends_before_pixels]="$nofifo"
 	[fifo_ends_in_header]="$nofifo"
+	[fifo_ends_in_header_offset_16]="$nofifo"
+	[device_terminal]="DOSBox cannot feed a device from the host: CON is its keyboard, AUX a serial port of no file"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
@@ -1044,6 +1120,7 @@ declare -A nodos=(
 	[fault_short_reads]="libfiu is a Linux preload; fault_short_reads_each tries it through FAULT.COM"
 	[fault_short_writes]="libfiu is a Linux preload; fault_short_writes_each tries it through FAULT.COM"
 	[fault_read_error_in_header]="libfiu is a Linux preload; fault_read_error_header_once tries it through FAULT.COM"
+	[fault_seek_fails]="FAULT.COM fails reads, writes and closes; dos_fifo meets a seek that goes nowhere"
 	[fault_interrupted_reads]="no signal cuts a DOS call short"
 	[fault_interrupted_writes]="no signal cuts a DOS call short"
 	[names_300]="the DOS command tail holds 126 characters; dos_long_tail fills it"

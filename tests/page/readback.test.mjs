@@ -72,6 +72,8 @@ const bad = [
 	[glyph.toString('latin1').replace(/\r\n    DB %00000000$/, ''), 'at its end: the rows of TEXT9 are not all as wide'],
 	['TEXT9:\n    DB %101010101\n', 'line 2: "DB %101010101" holds more than eight pixels'],
 	['    DB %1\n', 'line 1: a DB line before the first label'],
+	// One picture's rows under one prefix: A9 to A5, then B4, is two halves.
+	[glyph.toString('latin1').replace(/^TEXT([5-9]):/gm, 'A$1:').replace(/^TEXT([0-4]):/gm, 'B$1:'), 'line 17: "B4:" where A4: should be'],
 	['; nothing\n\n', 'no labels and no DB lines in it'],
 	[Array.from({ length: 10 }, (_, k) => `TEXT${9 - k}:`).join('\n'), 'the picture of TEXT9 has no pixels'],
 ];
