@@ -295,6 +295,11 @@ const bad = [
 		await type(t, 'Hi');
 	}, ['No Such Font: no such font here, or it has none of these characters; the browser\'s own font is not used in its place, so they are left blank.'],
 	async (t) => assert.ok(rowsof(await listing(t)).every((r) => !r.includes('1')))],
+	['a font of the system with no name', async (t) => {
+		await t.p.select('#font', 'system');
+		await fill(t, '#fontname', '');
+		await type(t, 'Hi');
+	}, ['no font name: type the name of a font of this computer.']],
 	['a BDF cut short', (t) => font(t, put('cut.bdf', tiny.slice(0, tiny.indexOf('STARTCHAR B') + 40))),
 		['cut.bdf: the font is cut short: it ends before its ENDFONT line.']],
 	['a PCF cut short', (t) => {
