@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fill, fixtures, native, open, put, rowsof, start, violations } from './browser.mjs';
+import { choose, download, examples, fill, fixtures, messages, native, open, put, rowsof, start, violations } from './browser.mjs';
 
 const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
 const browsers = {};
@@ -185,5 +185,15 @@ for (const kind of kinds)
 		await t.p.click('#undo');
 		assert.deepEqual(await rows(t), edited);
 		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
+for (const kind of kinds)
+	test(`${kind}: a column of padding deleted: said so, and nothing changes`, async () => {
+		const t = await open(browsers[kind]);
+		await choose(t, glyph);
+		await keys(t, 'Home', 'Insert', 'End', 'Delete');
+		assert.deepEqual(await messages(t), ['glyph: column 24 is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.']);
+		assert.deepEqual(await rows(t), width(hi.map((r) => `0${r}`), 24));
 		await t.p.close();
 	});
