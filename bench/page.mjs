@@ -209,8 +209,9 @@ for (const [job, font] of [['keystroke, 6x10', '6x10'], ['keystroke, DejaVu Sans
 	await page.close();
 }
 {
+	// Blank, so that every move of the stroke sets a pixel.
 	const file = path.join(work, 'pencil.bmp');
-	fs.writeFileSync(file, bmp(2000));
+	fs.writeFileSync(file, bmp(2000).fill(0, 54));
 	const page = await browser.newPage();
 	await page.goto(pathToFileURL(pagefile).href);
 	await (await page.$('#files')).uploadFile(file);
