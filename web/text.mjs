@@ -137,10 +137,10 @@ export function drawtext(t) {
 	const base = t.base ?? baseline(font);
 	const o = { spacing: t.spacing, base, advance: t.advance, most: t.most };
 	let r = layout(font, t.text, o);
-	// The browser's own layout, but never its own font for a character the
-	// font lacks: that is a space.
 	if (r.width > longest)
 		throw new RangeError(`${r.width} pixels wide: too long to draw here, where a line takes at most ${longest} columns; the first ${r.fit} characters fit in ${t.most}.`);
+	// The browser's own layout, but never its own font for a character the
+	// font lacks: that is a space.
 	if (!f.bitmap && t.advance === 'font')
 		r = { ...r, ...line(f.family, t.size, t.threshold, chars.map((c) => (r.missing.includes(c) ? ' ' : c)).join(''), o) };
 	const notes = [];
