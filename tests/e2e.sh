@@ -915,6 +915,10 @@ t_fifo_ends_in_header_offset_16() {
 # makes it its terminal, so the pty is kept until the server has ended: a
 # hangup would have the server write out its state.
 t_device_terminal() {
+	command -v python3 >/dev/null || {
+		echo "python3 is not installed: it makes the terminal"
+		exit 77
+	}
 	python3 -c 'import os, pty, sys, time, tty
 m, s = pty.openpty()
 tty.setraw(s)
