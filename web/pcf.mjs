@@ -1,6 +1,6 @@
 // A PCF font (the X11 server's compiled format, as xfonts-base ships it,
 // once ungzipped) read into the shape bdf.mjs gives, as pcf2bdf would.
-import { charmap } from './bdf.mjs';
+import { budget, charmap } from './bdf.mjs';
 
 const PROPERTIES = 1, ACCELERATORS = 2, METRICS = 4, BITMAPS = 8, ENCODINGS = 32, BDF_ACCELERATORS = 256;
 
@@ -133,9 +133,19 @@ export function readpcf(bytes) {
 		const x = bytes[o + byte];
 		return msbit ? (x >> (7 - (c & 7))) & 1 : (x >> (c & 7)) & 1;
 	};
+	// Each glyph read once, however many codes point to it, and no more
+	// pixels in all than a BDF font may hold.
+	const got = new Map();
+	let spent = 0;
 	const glyph = (k) => {
+		if (got.has(k))
+			return got.get(k);
 		const { l, r, w, up, down } = metrics[k];
 		const gw = Math.max(0, r - l), gh = Math.max(0, up + down);
+		if (gw > 256 || gh > 256)
+			throw new Error(`glyph ${k}: a bitmap of ${gw} x ${gh} pixels; this page takes at most 256 x 256.`);
+		if ((spent += gw * gh) > budget)
+			throw new Error(`too big: its glyphs hold more than ${budget} pixels.`);
 		const stride = Math.ceil(Math.ceil(gw / 8) / pad) * pad;
 		const o = data + offsets[k];
 		if (offsets[k] < 0 || o + stride * gh > data + sizes[b.format & 3])
@@ -144,7 +154,8 @@ export function readpcf(bytes) {
 		for (let y = 0; y < gh; y++)
 			for (let x = 0; x < gw; x++)
 				bits[y * gw + x] = pixel(o + y * stride, x);
-		return { adv: w, w: gw, h: gh, x: l, y: -down, bits };
+		got.set(k, { adv: w, w: gw, h: gh, x: l, y: -down, bits });
+		return got.get(k);
 	};
 
 	const e = table(ENCODINGS);

@@ -784,23 +784,28 @@ $('scroll').addEventListener('keydown', (e) => {
 	else
 		return;
 	e.preventDefault();
+	insight();
 });
 
-// The cursor on the preview of item, kept within it and in sight, what is
-// under it said, and the pencil's buttons as far as they go.
+// The cursor on the preview of item, kept within it, what is under it said,
+// and the pencil's buttons as far as they go; sized from the preview's own
+// style, so that nothing is laid out before its time.
 function cursor(item) {
 	const w = item.grid.width;
 	at.x = Math.max(0, Math.min(w - 1, at.x));
-	const c = $('preview'), k = c.clientWidth / Math.max(1, c.width);
-	const box = $('cursor');
-	Object.assign(box.style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
-	const s = $('scroll');
-	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
-		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
+	const c = $('preview'), k = parseFloat(c.style.width) / Math.max(1, c.width) || 0;
+	Object.assign($('cursor').style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
 	const ink = w > 0 && pixelat(item, at.x, at.y) ? 'ink' : 'blank';
 	$('at').textContent = `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`;
 	const h = history(item);
 	$('undo').disabled = !h.undo;
 	$('redo').disabled = !h.redo;
 	$('delete').disabled = w < 1;
+}
+
+// Scrolls the preview so that the cursor is in sight.
+function insight() {
+	const c = $('preview'), s = $('scroll'), k = c.clientWidth / Math.max(1, c.width);
+	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
+		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
 }
