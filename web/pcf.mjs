@@ -123,14 +123,15 @@ export function readpcf(bytes) {
 	if (data + sizes[b.format & 3] > b.end)
 		throw short();
 
-	// The pixel at column c of the row that starts at byte o.
-	const pixel = (o, c) => {
-		let byte = c >> 3;
-		// Within a scan unit the bytes run the other way when the byte order
-		// and the bit order differ.
+	// The pixel at column c of row y of the glyph whose bitmap begins at
+	// byte o, its rows stride bytes apart. Within a scan unit, counted from
+	// the start of the glyph, the bytes run the other way when the byte
+	// order and the bit order differ.
+	const pixel = (o, stride, y, c) => {
+		let at = y * stride + (c >> 3);
 		if (unit > 1 && msbyte !== msbit)
-			byte = (byte & ~(unit - 1)) + (unit - 1 - (byte & (unit - 1)));
-		const x = bytes[o + byte];
+			at ^= unit - 1;
+		const x = bytes[o + at];
 		return msbit ? (x >> (7 - (c & 7))) & 1 : (x >> (c & 7)) & 1;
 	};
 	// Each glyph read once, however many codes point to it, and no more
@@ -153,7 +154,7 @@ export function readpcf(bytes) {
 		const bits = new Uint8Array(gw * gh);
 		for (let y = 0; y < gh; y++)
 			for (let x = 0; x < gw; x++)
-				bits[y * gw + x] = pixel(o + y * stride, x);
+				bits[y * gw + x] = pixel(o, stride, y, x);
 		got.set(k, { adv: w, w: gw, h: gh, x: l, y: -down, bits });
 		return got.get(k);
 	};

@@ -127,6 +127,8 @@ function named(ch) {
 // it may be. Throws a RangeError when it is wider, its wide the text drawn
 // all the same, { width, bits }; an Error when there is no such font.
 export function drawtext(t) {
+	if (/^system:\s*$/.test(t.font))
+		throw new Error('no font name: type the name of a font of this computer.');
 	const f = fontfor(t.font);
 	if (!f)
 		throw new Error('that font is not loaded.');

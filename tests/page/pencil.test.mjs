@@ -153,6 +153,7 @@ for (const kind of kinds) {
 		// A text: drawn, then edited.
 		await t.p.type('#text', 'Hi');
 		const hi2 = await rows(t);
+		assert.equal(await t.p.$eval('#undo', (b) => b.disabled), true); // typing is no edit
 		await click(t, 11, 0);
 		const edited = set(hi2, 11, 0, '1');
 		assert.deepEqual(await rows(t), edited);

@@ -164,6 +164,11 @@ const cases = [
 		(f, x) => eachchar(f, x, 'pnmcrop -white -left -right | pnmpad -white -right=1')],
 	['a small BDF, fixed: each letter as wide as the widest', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'AB A', { advance: 'fixed' }, [], null, null,
 		(f, x) => eachchar(f, x, 'pnmpad -white -halign=0 -width=4')],
+	['a PCF of least significant bits first in four-byte units of the other order', () => {
+		const f = `${scratch()}/6x9-lsb.pcf`;
+		sh('bdftopcf', ['-l', '-M', '-p4', '-u4', '-o', f, bdf(`${misc}/6x9.pcf.gz`)]);
+		return f;
+	}, () => bdf(`${misc}/6x9.pcf.gz`), 'Six by nine, swapped', {}, []],
 	['a Debian font as BDF', () => bdf(`${misc}/6x9.pcf.gz`), () => bdf(`${misc}/6x9.pcf.gz`), 'Six by nine', {}, []],
 	['a small BDF without "C"', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'ABC BA', {},
 		['tiny.bdf has no "C" (U+0043): drawn as a space.']],
@@ -290,6 +295,11 @@ const bad = [
 		await type(t, 'Hi');
 	}, ['No Such Font: no such font here, or it has none of these characters; the browser\'s own font is not used in its place, so they are left blank.'],
 	async (t) => assert.ok(rowsof(await listing(t)).every((r) => !r.includes('1')))],
+	['a font of the system with no name', async (t) => {
+		await t.p.select('#font', 'system');
+		await fill(t, '#fontname', '');
+		await type(t, 'Hi');
+	}, ['no font name: type the name of a font of this computer.']],
 	['a BDF cut short', (t) => font(t, put('cut.bdf', tiny.slice(0, tiny.indexOf('STARTCHAR B') + 40))),
 		['cut.bdf: the font is cut short: it ends before its ENDFONT line.']],
 	['a PCF cut short', (t) => {
