@@ -915,6 +915,10 @@ t_fifo_ends_in_header_offset_16() {
 # makes it its terminal, so the pty is kept until the server has ended: a
 # hangup would have the server write out its state.
 t_device_terminal() {
+	command -v python3 >/dev/null || {
+		echo "python3 is not installed: it makes the terminal"
+		exit 77
+	}
 	python3 -c 'import os, pty, sys, time, tty
 m, s = pty.openpty()
 tty.setraw(s)
@@ -1037,6 +1041,34 @@ t_dos_fifo() {
 	expect 255 "Image is 16 pixels wide" "Offset is 1078 bytes" "Read error"
 }
 
+# A picture from a device, AUX, the serial port, which DOSBox joins to a TCP
+# port that a writer here feeds with glyph.bmp: read forward to its pixels,
+# never sought as a file.
+t_dos_device_aux() {
+	command -v python3 >/dev/null || {
+		echo "python3 is not installed: it feeds the port"
+		exit 77
+	}
+	python3 -c 'import socket, sys, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+c.sendall(open(sys.argv[1], "rb").read())
+time.sleep(600)' "$here/../examples/glyph.bmp" >"$work/port" 2>/dev/null &
+	local feeder=$! k
+	for ((k = 0; k < 100; k++)); do
+		[ -s "$work/port" ] && break
+		sleep 0.1
+	done
+	DBPIX_DOS_SERIAL=$(cat "$work/port") run AUX out
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
 # less than it needs (memneed in src/host/dos.ld), through tests/dos/lowmem.cpp, which
 # also starts it with the high halves of the 32-bit registers set.
@@ -1107,7 +1139,7 @@ declare -A nodos=(
 	[fifo_ends_before_pixels]="$nofifo"
 	[fifo_ends_in_header]="$nofifo"
 	[fifo_ends_in_header_offset_16]="$nofifo"
-	[device_terminal]="DOSBox cannot feed a device from the host: CON is its keyboard, AUX a serial port of no file"
+	[device_terminal]="DOSBox has no terminal of the host to give; dos_device_aux feeds AUX"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"

@@ -57,6 +57,8 @@ const cases = [
 	['top row first', topdown, ['The file stores its rows top first (a negative height): the listing is upside down, the picture\'s top row at TEXT9.']],
 	['seven rows', () => made('short.bmp', `pamcut -height 7 "${examples}/glyph.pgm" | ppmtobmp -bpp 8`),
 		['The picture is 7 rows high: dbpix always reads ten, so 3 more are read past its pixels, as 1 where the file ends.']],
+	['one row', () => made('one.bmp', `pamcut -height 1 "${examples}/glyph.pgm" | ppmtobmp -bpp 8`),
+		['The picture is 1 row high: dbpix always reads ten, so 9 more are read past its pixels, as 1 where the file ends.']],
 	['sixteen rows', () => made('tall.bmp', `pnmpad -black -top 6 "${examples}/glyph.pgm" | ppmtobmp -bpp 8`),
 		['The picture is 16 rows high: dbpix reads ten, the bottom ten, and leaves the other 6 out.']],
 	['black ink at index 0', () => made('ink.bmp', 'ppmtobmp -bpp 8 ok.pbm'), [ink0]],

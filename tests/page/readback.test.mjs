@@ -1,6 +1,7 @@
 // Listings read back, pasted or opened, in every syntax and bit order: the
 // picture they hold drawn, and what is no listing refused in words.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import { choose, download, examples, fixtures, messages, native, open, preview, put, rowsof, sh, start } from './browser.mjs';
 
@@ -46,6 +47,17 @@ for (const [what, order, script, reverse] of rewrites)
 		assert.deepEqual(await names(t), [what === 'A_ROW labels' ? 'A' : 'glyph']);
 		await t.p.close();
 	});
+
+test('a listing one pixel wide is drawn, padded to 8', async () => {
+	const t = await open(b);
+	const g = Buffer.from(fs.readFileSync(`${examples}/glyph.bmp`));
+	g.writeUInt32LE(1, 18);
+	const one = native(put('one.bmp', g)).listing;
+	await choose(t, put('one.txt', one));
+	assert.deepEqual(await messages(t), []);
+	assert.deepEqual((await preview(t)).rows, rowsof(one).map((r) => `${r}0000000`));
+	await t.p.close();
+});
 
 test('the combined file read back gives each of its pictures', async () => {
 	const t = await open(b);

@@ -72,6 +72,8 @@ async function check(t, name) {
 const kinds = [
 	['PNG', () => `${fixtures}/ok.png`],
 	['GIF 200 wide', () => made('wide.gif', 'pnmpad -white -right 184 ok.pbm | ppmtogif'), 184],
+	['JPEG 200 wide', () => made('wide.jpg', 'pnmpad -white -right 184 ok.pbm | convert - -quality 100 -sampling-factor 1x1 JPEG:-'), 184],
+	['WebP 200 wide', () => made('wide.webp', 'pnmpad -white -right 184 ok.pbm | convert - -define webp:lossless=true WEBP:-'), 184],
 	['GIF', () => made('ok.gif', 'convert ok.pbm GIF:-')],
 	['WebP', () => made('ok.webp', 'convert ok.pbm -define webp:lossless=true WEBP:-')],
 	['JPEG', () => made('ok.jpg', 'convert ok.pbm -quality 100 -sampling-factor 1x1 JPEG:-')],
