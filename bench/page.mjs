@@ -8,7 +8,8 @@
 // of the same run's bare decode of the file (createImageBitmap and
 // getImageData for a picture, reading the bytes for a BMP), and the ratio of
 // the whole to it. Then the module's compile, once a page, and the sizes of
-// the page and the module. Figures only: it checks nothing.
+// the page and the module; then a keystroke in the text field and a pencil
+// stroke on the preview. Figures only: it checks nothing.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -175,6 +176,68 @@ for (const [job, name, bytes] of jobs) {
 	console.log(`${job.padEnd(16)}${cols.map((c) => (c.length ? stat(c) : `${ms()} ${ms()}`)).join('')}`);
 	await page.close();
 }
+
+// A keystroke in the text field of a line of 200 characters, and a pencil
+// stroke on a 2000-column picture: from the page's own input or pointermove
+// event to the preview and the listing on the page, laid out, each timed
+// from a listener of the whole page before the page's own and one after.
+function watchedit() {
+	const w = { runs: [], start: 0 };
+	window.benchedit = w;
+	for (const type of ['input', 'pointermove']) {
+		document.addEventListener(type, () => (w.start = performance.now()), true);
+		document.addEventListener(type, () => {
+			if (!w.start)
+				return;
+			void document.body.offsetHeight;
+			w.runs.push(performance.now() - w.start);
+			w.start = 0;
+		});
+	}
+}
+const line = 'The quick brown fox jumps over the lazy dog, 0123456789. '.repeat(4).slice(0, 200);
+console.log(`${''.padEnd(28)}${'to the page laid out'.padStart(17)}`);
+console.log(`${'ms'.padEnd(28)}  median slowest`);
+for (const [job, font] of [['keystroke, 6x10', '6x10'], ['keystroke, DejaVu Sans 10 px', 'system']]) {
+	const page = await browser.newPage();
+	await page.goto(pathToFileURL(pagefile).href);
+	await page.select('#font', font);
+	await page.type('#text', line);
+	await page.evaluate(watchedit);
+	// At the end of the line, one character out and another in, again and again.
+	for (let k = 0; k < runs; k++) {
+		await page.keyboard.press('Backspace');
+		await page.keyboard.type(String(k % 10));
+	}
+	const got = await page.evaluate(() => window.benchedit.runs);
+	console.log(`${job.padEnd(28)}${stat(got)}`);
+	await page.close();
+}
+{
+	// Blank, so that every move of the stroke sets a pixel.
+	const file = path.join(work, 'pencil.bmp');
+	fs.writeFileSync(file, bmp(2000).fill(0, 54));
+	const page = await browser.newPage();
+	await page.goto(pathToFileURL(pagefile).href);
+	await (await page.$('#files')).uploadFile(file);
+	await page.waitForFunction(() => Number(document.documentElement.dataset.loads ?? 0) > 0);
+	const box = await page.$eval('#preview', (c) => {
+		c.scrollIntoView({ block: 'center' });
+		const b = c.getBoundingClientRect();
+		return { x: b.left, y: b.top + b.height / 2, w: b.width / c.width };
+	});
+	await page.evaluate(watchedit);
+	// A stroke along the row, one column a move, as far as the screen shows.
+	await page.mouse.move(box.x + box.w / 2, box.y);
+	await page.mouse.down();
+	for (let k = 1; k <= 3 * runs; k++)
+		await page.mouse.move(box.x + (k + 0.5) * box.w, box.y);
+	await page.mouse.up();
+	const got = await page.evaluate(() => window.benchedit.runs);
+	console.log(`${'pencil stroke, 2000 columns'.padEnd(28)}${stat(got)}`);
+	await page.close();
+}
+
 await browser.close();
 if (compiles.length)
 	console.log(`module compile, once a page: ${stat(compiles).trim().replace(/\s+/, ' ms median, ')} ms slowest`);

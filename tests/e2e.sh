@@ -222,6 +222,14 @@ t_usage_three() {
 	expect 0 "$usage"
 }
 
+# Forty arguments, far more than the tool keeps.
+t_usage_many() {
+	header 16 54 | put pic.bmp
+	run pic out $(seq 3 40)
+	gone out.txt
+	expect 0 "$usage"
+}
+
 t_usage_help() {
 	run --help
 	expect 0 "$usage"
@@ -421,6 +429,18 @@ t_input_name_too_long() {
 t_output_name_too_long() {
 	header 0 54 | put pic.bmp
 	run pic "$(printf 'b%.0s' {1..4000})"
+	expect 255 "Write protected!"
+}
+
+# An argument of 100000 bytes, past any name a host holds and near the most
+# Linux passes: refused as ever, and kept to the room the tool has for it.
+t_output_name_far_too_long() {
+	[ "${DBPIX_HOST:-}" = windows ] && {
+		echo "a Windows command line holds 32767 characters; output_name_too_long tries 4000"
+		exit 77
+	}
+	header 0 54 | put pic.bmp
+	run pic "$(head -c 100000 /dev/zero | tr '\0' b)"
 	expect 255 "Write protected!"
 }
 
@@ -762,6 +782,13 @@ t_fault_read_error_in_header() {
 	want out.txt
 	expect 255 "Read error"
 }
+# A file that can seek and whose seek fails is never read forward instead.
+t_fault_seek_fails() {
+	wide | put pic.bmp
+	fault "seek@1=EIO" pic out
+	want out.txt
+	expect 255 "${widelines[@]}" "Read error"
+}
 t_fault_read_error_first_pixels() { stops read 2 EIO "Read error"; }
 t_fault_read_error_part_way() { stops read 15 EIO "Read error"; }
 t_fault_read_error_last_pixels() { stops read 21 EIO "Read error"; }
@@ -873,6 +900,56 @@ t_fifo_ends_in_header() {
 	expect 0 "Image is -1 pixels wide" "Offset is 1078 bytes"
 }
 
+# Fifteen bytes, the pixels at 16: past all the pipe gave, so read forward to.
+t_fifo_ends_in_header_offset_16() {
+	fifo eval 'header 16 16 | head -c 15'
+	want out.txt labels
+	expect 0 "Image is -1 pixels wide" "Offset is 16 bytes"
+}
+
+# A picture from a device, a terminal, which cannot seek either: read forward
+# to its pixels, never sought as a file. The terminal is a pty whose other
+# side holds glyph.bmp, all the tool reads, in raw mode so that no byte is
+# translated. Windows opens it as a serial port, COM7, which Wine maps to a
+# link of ours in its prefix, pointed at the pty; Wine's server opens it, and
+# makes it its terminal, so the pty is kept until the server has ended: a
+# hangup would have the server write out its state.
+t_device_terminal() {
+	command -v python3 >/dev/null || {
+		echo "python3 is not installed: it makes the terminal"
+		exit 77
+	}
+	python3 -c 'import os, pty, sys, time, tty
+m, s = pty.openpty()
+tty.setraw(s)
+os.write(m, open(sys.argv[1], "rb").read())
+print(os.ttyname(s), flush=True)
+time.sleep(1200)' "$here/../examples/glyph.bmp" >"$work/tty" 2>/dev/null &
+	local feeder=$! k name=pic
+	for ((k = 0; k < 100; k++)); do
+		[ -s "$work/tty" ] && break
+		sleep 0.1
+	done
+	[ -s "$work/tty" ] || fail "no terminal"
+	if [ "${DBPIX_HOST:-}" = windows ]; then
+		ln -sfn "$(cat "$work/tty")" "$WINEPREFIX/dbpix-com7"
+		if [ "$(readlink "$WINEPREFIX/dosdevices/com7")" != "$WINEPREFIX/dbpix-com7" ]; then
+			# Wine makes the ports it is given when its server starts.
+			wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$WINEPREFIX/dbpix-com7" /f >/dev/null 2>&1
+			wineserver -w >/dev/null 2>&1
+		fi
+		name=COM7
+	else
+		ln -s "$(cat "$work/tty")" "$scratch/pic.bmp"
+	fi
+	run "$name" out
+	[ "${DBPIX_HOST:-}" = windows ] && wineserver -w >/dev/null 2>&1
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
 # Cases for DOS alone, each a DOSBox start of its own through the runner
 # dosrun.sh, which mounts a floppy image or drops to another user for them.
 
@@ -964,6 +1041,34 @@ t_dos_fifo() {
 	expect 255 "Image is 16 pixels wide" "Offset is 1078 bytes" "Read error"
 }
 
+# A picture from a device, AUX, the serial port, which DOSBox joins to a TCP
+# port that a writer here feeds with glyph.bmp: read forward to its pixels,
+# never sought as a file.
+t_dos_device_aux() {
+	command -v python3 >/dev/null || {
+		echo "python3 is not installed: it feeds the port"
+		exit 77
+	}
+	python3 -c 'import socket, sys, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+c.sendall(open(sys.argv[1], "rb").read())
+time.sleep(600)' "$here/../examples/glyph.bmp" >"$work/port" 2>/dev/null &
+	local feeder=$! k
+	for ((k = 0; k < 100; k++)); do
+		[ -s "$work/port" ] && break
+		sleep 0.1
+	done
+	DBPIX_DOS_SERIAL=$(cat "$work/port") run AUX out
+	kill $feeder 2>/dev/null
+	wait $feeder 2>/dev/null
+	want out.txt cat "$here/fixtures/glyph.txt"
+	expect 0 "Image is 16 pixels wide" "Offset is 1078 bytes"
+}
+
 # lowmem N ARG...: runs the tool with ARG... in a block of memory N paragraphs
 # less than it needs (memneed in src/host/dos.ld), through tests/dos/lowmem.cpp, which
 # also starts it with the high halves of the 32-bit registers set.
@@ -1024,6 +1129,7 @@ declare -A nodos=(
 	[names_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[input_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
 	[output_name_too_long]="the DOS command tail holds 126 characters; dos.sh fills it"
+	[output_name_far_too_long]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[fifo_example]="$nofifo"
 	[fifo_offset_20]="$nofifo"
 	[fifo_offset_19]="$nofifo"
@@ -1032,6 +1138,8 @@ declare -A nodos=(
 	[fifo_ends_in_pixels]="$nofifo"
 	[fifo_ends_before_pixels]="$nofifo"
 	[fifo_ends_in_header]="$nofifo"
+	[fifo_ends_in_header_offset_16]="$nofifo"
+	[device_terminal]="DOSBox has no terminal of the host to give; dos_device_aux feeds AUX"
 	[input_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[input_name_one_byte_more]="the DOS command tail holds 126 characters; dos_long_tail fills it"
 	[output_name_longest]="the DOS command tail holds 126 characters; dos_long_tail fills it"
@@ -1044,6 +1152,7 @@ declare -A nodos=(
 	[fault_short_reads]="libfiu is a Linux preload; fault_short_reads_each tries it through FAULT.COM"
 	[fault_short_writes]="libfiu is a Linux preload; fault_short_writes_each tries it through FAULT.COM"
 	[fault_read_error_in_header]="libfiu is a Linux preload; fault_read_error_header_once tries it through FAULT.COM"
+	[fault_seek_fails]="FAULT.COM fails reads, writes and closes; dos_fifo meets a seek that goes nowhere"
 	[fault_interrupted_reads]="no signal cuts a DOS call short"
 	[fault_interrupted_writes]="no signal cuts a DOS call short"
 	[names_300]="the DOS command tail holds 126 characters; dos_long_tail fills it"

@@ -3,14 +3,14 @@
 //
 //   DBPIX_FAULT=RULE[,RULE...]   RULE is CALL@N=ERR or CALL%K=ERR
 //
-// CALL is read, write or close; a rule counts only the calls on the
-// program's own files, not on standard input, output and error, unless CALL
-// ends in +. @N is the Nth call alone, %K the
-// first and every Kth after it. ERR is EIO, ENOSPC or EINTR: a read or write
-// then does nothing and fails with it; a close closes, as Linux does
-// whatever it reports, and fails with it. ERR short makes a read or write
-// move half of what it was asked, rounded up. The first rule that hits a
-// call is the one taken.
+// CALL is read, write, close or seek (lseek); a rule counts only the calls
+// on the program's own files, not on standard input, output and error,
+// unless CALL ends in +. @N is the Nth call alone, %K the first and every
+// Kth after it. ERR is EIO, ENOSPC or EINTR: a read, write or seek then does
+// nothing and fails with it; a close closes, as Linux does whatever it
+// reports, and fails with it. ERR short makes a read or write move half of
+// what it was asked, rounded up. The first rule that hits a call is the one
+// taken.
 //
 //   DBPIX_OPENLOG=FILE           appends each name given to open to FILE,
 //                                one a line, before opening it
@@ -25,7 +25,7 @@
 
 namespace {
 
-enum call { rd, wr, cl, calls };
+enum call { rd, wr, cl, sk, calls };
 
 struct rule {
 	call c;
@@ -71,6 +71,8 @@ void setup()
 			r.c = wr;
 		else if (strncmp(t, "close", len) == 0 && len == 5)
 			r.c = cl;
+		else if (strncmp(t, "seek", len) == 0 && len == 4)
+			r.c = sk;
 		char *p = t + n;
 		if (*p == '@') {
 			r.first = strtol(p + 1, &p, 10);
@@ -89,7 +91,7 @@ void setup()
 			r.err = ENOSPC;
 		else if (strcmp(p, "EINTR") == 0)
 			r.err = EINTR;
-		else if (strcmp(p, "short") == 0 && r.c != cl)
+		else if (strcmp(p, "short") == 0 && r.c != cl && r.c != sk)
 			r.err = 0;
 		else
 			abort();
@@ -151,6 +153,16 @@ extern "C" int close(int h)
 		return -1;
 	}
 	return st;
+}
+
+extern "C" off_t lseek(int h, off_t to, int whence)
+{
+	static auto real = next<off_t (*)(int, off_t, int)>("lseek");
+	if (const rule *r = hit(sk, h)) {
+		errno = r->err;
+		return -1;
+	}
+	return real(h, to, whence);
 }
 
 extern "C" int open(const char *name, int flags, ...)

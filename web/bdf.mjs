@@ -8,6 +8,7 @@
 // glyph drawn for a character the font lacks, or null.
 
 const biggest = 256; // the widest or tallest glyph taken
+export const budget = 1 << 26; // the pixels of all the glyphs of a font
 
 // The code point of each code of the charset registry-encoding, or null
 // when the codes are taken as code points (ISO 10646, Latin-1, or a set the
@@ -116,12 +117,14 @@ export function readbdf(text) {
 		throw new Error('the font gives neither FONT_ASCENT and FONT_DESCENT nor a FONTBOUNDINGBOX, so its baseline is unknown.');
 	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
 	const glyphs = new Map();
-	let fallback = null;
+	let fallback = null, spent = 0;
 	const dflt = num('DEFAULT_CHAR');
 	for (const g of raw) {
 		if (g.code < 0 || !g.box)
 			continue;
 		const [w, h, x, y] = g.box;
+		if ((spent += w * h) > budget)
+			throw new Error(`too big: its glyphs hold more than ${budget} pixels.`);
 		const bits = new Uint8Array(w * h);
 		g.rows.forEach((row, r) => {
 			for (let c = 0; c < w && c >> 2 < row.length; c++)

@@ -145,6 +145,8 @@ export function line(family, size, t, text, { spacing = 0, base }) {
 	g.letterSpacing = `${spacing}px`;
 	const m = g.measureText(text);
 	const width = Math.max(0, Math.ceil(Math.max(m.width - (text ? spacing : 0), m.actualBoundingBoxRight)));
+	if (width > 1 << 20)
+		throw new RangeError(`${width} pixels wide: too long to draw here.`);
 	const bits = new Uint8Array(width * rows);
 	const piece = 8192;
 	for (let from = 0; from < width; from += piece) {

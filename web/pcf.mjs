@@ -1,6 +1,6 @@
 // A PCF font (the X11 server's compiled format, as xfonts-base ships it,
 // once ungzipped) read into the shape bdf.mjs gives, as pcf2bdf would.
-import { charmap } from './bdf.mjs';
+import { budget, charmap } from './bdf.mjs';
 
 const PROPERTIES = 1, ACCELERATORS = 2, METRICS = 4, BITMAPS = 8, ENCODINGS = 32, BDF_ACCELERATORS = 256;
 
@@ -123,19 +123,30 @@ export function readpcf(bytes) {
 	if (data + sizes[b.format & 3] > b.end)
 		throw short();
 
-	// The pixel at column c of the row that starts at byte o.
-	const pixel = (o, c) => {
-		let byte = c >> 3;
-		// Within a scan unit the bytes run the other way when the byte order
-		// and the bit order differ.
+	// The pixel at column c of row y of the glyph whose bitmap begins at
+	// byte o, its rows stride bytes apart. Within a scan unit, counted from
+	// the start of the glyph, the bytes run the other way when the byte
+	// order and the bit order differ.
+	const pixel = (o, stride, y, c) => {
+		let at = y * stride + (c >> 3);
 		if (unit > 1 && msbyte !== msbit)
-			byte = (byte & ~(unit - 1)) + (unit - 1 - (byte & (unit - 1)));
-		const x = bytes[o + byte];
+			at ^= unit - 1;
+		const x = bytes[o + at];
 		return msbit ? (x >> (7 - (c & 7))) & 1 : (x >> (c & 7)) & 1;
 	};
+	// Each glyph read once, however many codes point to it, and no more
+	// pixels in all than a BDF font may hold.
+	const got = new Map();
+	let spent = 0;
 	const glyph = (k) => {
+		if (got.has(k))
+			return got.get(k);
 		const { l, r, w, up, down } = metrics[k];
 		const gw = Math.max(0, r - l), gh = Math.max(0, up + down);
+		if (gw > 256 || gh > 256)
+			throw new Error(`glyph ${k}: a bitmap of ${gw} x ${gh} pixels; this page takes at most 256 x 256.`);
+		if ((spent += gw * gh) > budget)
+			throw new Error(`too big: its glyphs hold more than ${budget} pixels.`);
 		const stride = Math.ceil(Math.ceil(gw / 8) / pad) * pad;
 		const o = data + offsets[k];
 		if (offsets[k] < 0 || o + stride * gh > data + sizes[b.format & 3])
@@ -143,8 +154,9 @@ export function readpcf(bytes) {
 		const bits = new Uint8Array(gw * gh);
 		for (let y = 0; y < gh; y++)
 			for (let x = 0; x < gw; x++)
-				bits[y * gw + x] = pixel(o + y * stride, x);
-		return { adv: w, w: gw, h: gh, x: l, y: -down, bits };
+				bits[y * gw + x] = pixel(o, stride, y, x);
+		got.set(k, { adv: w, w: gw, h: gh, x: l, y: -down, bits });
+		return got.get(k);
 	};
 
 	const e = table(ENCODINGS);

@@ -78,12 +78,16 @@ export class Pencil {
 
 	// Replaces the whole picture by width columns of bits; replacements of
 	// the same kind in a row are one edit, so that a line typed is undone
-	// at once.
+	// at once, and a text replaces a picture with no edits yet as no edit.
 	replace(width, bits, kind = 'all') {
 		this.end();
 		const last = this.done[this.done.length - 1];
 		const now = { width, bits: Uint8Array.from(bits) };
-		if (last && last.kind === 'replace' && last.what === kind && this.undone.length === 0)
+		// A picture not edited yet is replaced with nothing to undo: a text
+		// typed, before the pencil touches it.
+		if (this.done.length === 0 && kind === 'text')
+			this.undone.length = 0;
+		else if (last && last.kind === 'replace' && last.what === kind && this.undone.length === 0)
 			last.now = now;
 		else
 			this.push({ kind: 'replace', what: kind, was: { width: this.width, bits: this.bits }, now });

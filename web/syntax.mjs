@@ -16,10 +16,10 @@ export function goodprefix(p) {
 	return /^[A-Za-z_][A-Za-z0-9_]*$/.test(p);
 }
 
-// The label prefix made of a file's name: A.bmp gives A_ROW, as the font
-// example's Makefile does.
+// The label prefix made of a file's name without its extension: A (of A.bmp)
+// gives A_ROW, as the font example's Makefile does; a.b (of a.b.bmp) a_b_ROW.
 export function nameprefix(name) {
-	let p = name.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_]/g, '_');
+	let p = name.replace(/[^A-Za-z0-9_]/g, '_');
 	if (!/^[A-Za-z_]/.test(p))
 		p = `_${p}`;
 	return `${p}_ROW`;

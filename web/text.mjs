@@ -5,6 +5,7 @@ import { fontfor } from './fonts.mjs';
 import { glyphs, line } from './outline.mjs';
 
 export const rows = 10;
+export const longest = 1 << 19; // the widest line drawn at all, in columns
 
 // The number of rows above the baseline that shows font best: its rows
 // centred when they fit in ten, the top one higher; else its descent kept
@@ -65,8 +66,9 @@ function glyphof(font, cp) {
 }
 
 // The ten rows of text in font: { width, bits, missing, fit, cut }, bits 1
-// for ink, top row first, width columns a row; missing the characters the font lacks, each once; fit how many characters
-// end within most columns; cut as cut() gives it.
+// for ink, top row first, width columns a row (null when wider than
+// longest); missing the characters the font lacks, each once; fit how many
+// characters end within most columns; cut as cut() gives it.
 // o: spacing, blank columns added between characters (fewer when negative);
 // base, the rows above the baseline; advance, 'font' (each glyph's own
 // advance), 'fixed' (every one the font's widest, the glyph centred in it)
@@ -99,6 +101,8 @@ export function layout(font, text, { spacing = 0, base = baseline(font), advance
 		pen = Math.max(0, pen);
 	});
 	const over = cut(new Set(placed.map(([g]) => g)), base);
+	if (width > longest)
+		return { width, bits: null, missing, fit, cut: over };
 	const bits = new Uint8Array(width * rows);
 	for (const [g, at] of placed) {
 		const top = base - g.y - g.h; // the row of the glyph's top row
@@ -123,6 +127,8 @@ function named(ch) {
 // it may be. Throws a RangeError when it is wider, its wide the text drawn
 // all the same, { width, bits }; an Error when there is no such font.
 export function drawtext(t) {
+	if (/^system:\s*$/.test(t.font))
+		throw new Error('no font name: type the name of a font of this computer.');
 	const f = fontfor(t.font);
 	if (!f)
 		throw new Error('that font is not loaded.');
@@ -131,8 +137,12 @@ export function drawtext(t) {
 	const base = t.base ?? baseline(font);
 	const o = { spacing: t.spacing, base, advance: t.advance, most: t.most };
 	let r = layout(font, t.text, o);
+	if (r.width > longest)
+		throw new RangeError(`${r.width} pixels wide: too long to draw here, where a line takes at most ${longest} columns; the first ${r.fit} characters fit in ${t.most}.`);
+	// The browser's own layout, but never its own font for a character the
+	// font lacks: that is a space.
 	if (!f.bitmap && t.advance === 'font')
-		r = { ...r, ...line(f.family, t.size, t.threshold, t.text, o) };
+		r = { ...r, ...line(f.family, t.size, t.threshold, chars.map((c) => (r.missing.includes(c) ? ' ' : c)).join(''), o) };
 	const notes = [];
 	if (!f.bitmap && chars.length > 0 && r.missing.length === new Set(chars).size)
 		notes.push(`${f.label}: no such font here, or it has none of these characters; the browser's own font is not used in its place, so they are left blank.`);

@@ -356,12 +356,10 @@ function fit(img, size) {
 }
 
 // Draws the ten rows of the listing of item beside the picture, timing it.
-let cell = 20; // the size of a pixel of the preview on the screen
 function preview(item) {
 	const t = performance.now();
 	const grid = item.grid;
 	const size = grid.width <= 64 ? 20 : 16;
-	cell = size;
 	draw($('preview'), grid, size);
 	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	const prefix = style(item).prefix;
@@ -781,13 +779,6 @@ function again(back) {
 	}
 }
 
-// Scrolls the preview so that the cursor is in sight, when it moved.
-function insight() {
-	const s = $('scroll'), k = cell;
-	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
-		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
-}
-
 // Inserts a column before the cursor, or deletes the one under it.
 function column(insert) {
 	if (insert)
@@ -797,7 +788,6 @@ function column(insert) {
 	// Deleting from the right goes on from the last column left.
 	at.x = Math.min(at.x, Math.max(0, drawnwidth(shown) - 1));
 	cursor(shown);
-	insight();
 }
 
 $('undo').addEventListener('click', () => again(true));
@@ -833,13 +823,13 @@ $('scroll').addEventListener('keydown', (e) => {
 	insight();
 });
 
-// The cursor on the preview of item, kept within it, what is under it
-// said, and the pencil's buttons as far as they go; placed by the size the
-// preview's pixels are drawn at, so that nothing is laid out for it.
+// The cursor on the preview of item, kept within it, what is under it said,
+// and the pencil's buttons as far as they go; sized from the preview's own
+// style, so that nothing is laid out before its time.
 function cursor(item) {
 	const w = item.grid.width;
 	at.x = Math.max(0, Math.min(w - 1, at.x));
-	const k = w > 0 ? cell : 0;
+	const c = $('preview'), k = parseFloat(c.style.width) / Math.max(1, c.width) || 0;
 	Object.assign($('cursor').style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
 	const ink = w > 0 && pixelat(item, at.x, at.y) ? 'ink' : 'blank';
 	$('at').textContent = `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`;
@@ -847,4 +837,11 @@ function cursor(item) {
 	$('undo').disabled = !h.undo;
 	$('redo').disabled = !h.redo;
 	$('delete').disabled = w < 1;
+}
+
+// Scrolls the preview so that the cursor is in sight.
+function insight() {
+	const c = $('preview'), s = $('scroll'), k = c.clientWidth / Math.max(1, c.width);
+	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
+		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
 }

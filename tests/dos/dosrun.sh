@@ -8,6 +8,8 @@
 #                               standard output, its errorlevel as the status
 #
 # DBPIX_DOS_IMG=FILE mounts the floppy image FILE as A: first,
+# DBPIX_DOS_SERIAL=PORT makes COM1 (AUX) a null modem that reads and writes
+# the TCP port PORT on this machine,
 # DBPIX_DOS_USER=NAME runs DOSBox as that user, when this runs as root, and
 # DBPIX_DOS_LOW=N runs TOOL in a block of N paragraphs through the loader
 # DBPIX_DOS_LOADER (tests/dos/lowmem.cpp).
@@ -23,6 +25,8 @@ batch() {
 	chmod 777 "$home"
 	# The fastest DOSBox can go; the programs' speed is not what is tested.
 	printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[sdl]\nusescancodes=false\n' >"$conf"
+	[ -n "${DBPIX_DOS_SERIAL:-}" ] &&
+		printf '[serial]\nserial1=nullmodem server:127.0.0.1 port:%s transparent:1\n' "$DBPIX_DOS_SERIAL" >>"$conf"
 	local cmds=(-c "mount c \"$dir\"")
 	[ -n "${DBPIX_DOS_IMG:-}" ] && cmds+=(-c "imgmount a \"$DBPIX_DOS_IMG\" -t floppy")
 	cmds+=("$@" -c "c:" -c "$bat")

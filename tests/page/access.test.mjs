@@ -72,6 +72,30 @@ test('the keyboard alone: the file input, the remake, its options, the syntax, t
 	await t.p.close();
 });
 
+test('the list by the keyboard: Up and Down keep the focus on the button pressed, then on the picture', async () => {
+	const t = await open(b);
+	await choose(t, `${examples}/glyph.bmp`, `${fixtures}/glyph12.bmp`, `${fixtures}/glyph13.bmp`);
+	const names = () => t.p.$$eval('#list .pick', (bs) => bs.map((x) => x.textContent));
+	const focused = () => t.p.evaluate(() => document.activeElement.getAttribute('aria-label'));
+	await t.p.focus('#files');
+	assert.ok(await tab(t, '[aria-label="Move glyph13 up"]'));
+	await t.p.keyboard.press('Enter');
+	assert.deepEqual(await names(), ['glyph', 'glyph13', 'glyph12']);
+	assert.equal(await focused(), 'Move glyph13 up');
+	await t.p.keyboard.press('Enter');
+	assert.deepEqual(await names(), ['glyph13', 'glyph', 'glyph12']);
+	// At the top Up is off: the picture's own button has the focus.
+	assert.equal(await focused(), 'Show glyph13');
+	assert.ok(await tab(t, '[aria-label="Move glyph13 down"]'));
+	await t.p.keyboard.press('Enter');
+	assert.deepEqual(await names(), ['glyph', 'glyph13', 'glyph12']);
+	assert.equal(await focused(), 'Move glyph13 down');
+	await t.p.keyboard.press('Enter');
+	assert.deepEqual(await names(), ['glyph', 'glyph12', 'glyph13']);
+	assert.equal(await focused(), 'Show glyph13');
+	await t.p.close();
+});
+
 test('at 200 % zoom the page fits its width; only the preview and the listing scroll', async () => {
 	const t = await open(b);
 	// 1280 x 800 at 200 %: 640 x 400 CSS pixels, two screen pixels each.

@@ -19,6 +19,11 @@ const cases = [
 	['32768 pixels wide', () => made('wide.png', 'pbmmake 32768 1 | pnmtopng'), 'wide.png: 32768 pixels wide; dbpix reads at most 32767.'],
 	['32768 pixels wide once padded', () => made('w.png', 'pbmmake 32765 10 | pnmtopng'),
 		'w.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.'],
+	// The widest the tool takes is decoded, and then needs one column of padding.
+	['32767 pixels wide once padded', () => made('w.png', 'pbmmake 32767 10 | pnmtopng'),
+		'w.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.'],
+	// No browser's canvas holds it.
+	['32768 rows high', () => made('tall.png', 'pbmmake 1 32768 | pnmtopng'), 'tall.png: too big to read here: 1 × 32768 pixels.'],
 	['huge in pixels', () => made('huge.png', 'pbmmake 20000 20000 | pnmtopng'), 'huge.png: too big to read here: 20000 × 20000 pixels.'],
 	['huge in bytes', () => {
 		const f = `${scratch()}/big.png`;

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fill, native, open, put, rowsof, start } from './browser.mjs';
+import { choose, download, examples, fill, fixtures, messages, native, open, put, rowsof, start, violations } from './browser.mjs';
 
 const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
 const browsers = {};
@@ -135,6 +135,7 @@ for (const kind of kinds) {
 			await t.p.click('#redo');
 		assert.equal(await t.p.$eval('#redo', (b) => b.disabled), true);
 		assert.deepEqual(await rows(t), edited);
+		assert.deepEqual(await violations(t), []);
 		// The file of every picture follows.
 		const all = (await download(t, '#getall')).bytes.toString('latin1');
 		assert.equal(all, native(put('edited.bmp', (await download(t, '#getbmp')).bytes)).listing.toString('latin1').replace(/^TEXT/gm, 'glyph_ROW'));
@@ -152,6 +153,7 @@ for (const kind of kinds) {
 		// A text: drawn, then edited.
 		await t.p.type('#text', 'Hi');
 		const hi2 = await rows(t);
+		assert.equal(await t.p.$eval('#undo', (b) => b.disabled), true); // typing is no edit
 		await click(t, 11, 0);
 		const edited = set(hi2, 11, 0, '1');
 		assert.deepEqual(await rows(t), edited);
@@ -166,3 +168,32 @@ for (const kind of kinds) {
 		await t.p.close();
 	});
 }
+
+for (const kind of kinds)
+	test(`${kind}: a listing read back and a picture remade, edited; an option changed after the edit is undone back to it`, async () => {
+		const t = await open(browsers[kind]);
+		await choose(t, put('glyph.txt', native(glyph).listing));
+		await click(t, 15, 9);
+		assert.deepEqual(await rows(t), set(hi, 15, 9, '1'));
+		await choose(t, `${fixtures}/ok.png`);
+		const ok = await rows(t);
+		await click(t, 0, 0);
+		const edited = set(ok, 0, 0);
+		assert.deepEqual(await rows(t), edited);
+		await t.p.click('#invert');
+		assert.deepEqual(await rows(t), ok.map((r) => r.replace(/[01]/g, (d) => (d === '1' ? '0' : '1'))));
+		await t.p.click('#undo');
+		assert.deepEqual(await rows(t), edited);
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
+for (const kind of kinds)
+	test(`${kind}: a column of padding deleted: said so, and nothing changes`, async () => {
+		const t = await open(browsers[kind]);
+		await choose(t, glyph);
+		await keys(t, 'Home', 'Insert', 'End', 'Delete');
+		assert.deepEqual(await messages(t), ['glyph: column 24 is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.']);
+		assert.deepEqual(await rows(t), width(hi.map((r) => `0${r}`), 24));
+		await t.p.close();
+	});

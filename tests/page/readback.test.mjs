@@ -1,6 +1,7 @@
 // Listings read back, pasted or opened, in every syntax and bit order: the
 // picture they hold drawn, and what is no listing refused in words.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import { choose, download, examples, fixtures, messages, native, open, preview, put, rowsof, sh, start } from './browser.mjs';
 
@@ -47,6 +48,17 @@ for (const [what, order, script, reverse] of rewrites)
 		await t.p.close();
 	});
 
+test('a listing one pixel wide is drawn, padded to 8', async () => {
+	const t = await open(b);
+	const g = Buffer.from(fs.readFileSync(`${examples}/glyph.bmp`));
+	g.writeUInt32LE(1, 18);
+	const one = native(put('one.bmp', g)).listing;
+	await choose(t, put('one.txt', one));
+	assert.deepEqual(await messages(t), []);
+	assert.deepEqual((await preview(t)).rows, rowsof(one).map((r) => `${r}0000000`));
+	await t.p.close();
+});
+
 test('the combined file read back gives each of its pictures', async () => {
 	const t = await open(b);
 	const files = [`${examples}/glyph.bmp`, `${fixtures}/glyph13.bmp`, `${fixtures}/ok-1bit.bmp`];
@@ -72,6 +84,8 @@ const bad = [
 	[glyph.toString('latin1').replace(/\r\n    DB %00000000$/, ''), 'at its end: the rows of TEXT9 are not all as wide'],
 	['TEXT9:\n    DB %101010101\n', 'line 2: "DB %101010101" holds more than eight pixels'],
 	['    DB %1\n', 'line 1: a DB line before the first label'],
+	// One picture's rows under one prefix: A9 to A5, then B4, is two halves.
+	[glyph.toString('latin1').replace(/^TEXT([5-9]):/gm, 'A$1:').replace(/^TEXT([0-4]):/gm, 'B$1:'), 'line 17: "B4:" where A4: should be'],
 	['; nothing\n\n', 'no labels and no DB lines in it'],
 	[Array.from({ length: 10 }, (_, k) => `TEXT${9 - k}:`).join('\n'), 'the picture of TEXT9 has no pixels'],
 ];

@@ -67,23 +67,32 @@ async function check(t, name) {
 	return { width, listing: txt.bytes, rows: rowsof(txt.bytes) };
 }
 
+// Each kind, and the ok.pbm padded with white columns to the right, so that
+// a width's low byte has its top bit set (GIF stores it least byte first).
 const kinds = [
 	['PNG', () => `${fixtures}/ok.png`],
+	['GIF 200 wide', () => made('wide.gif', 'pnmpad -white -right 184 ok.pbm | ppmtogif'), 184],
+	['JPEG 200 wide', () => made('wide.jpg', 'pnmpad -white -right 184 ok.pbm | convert - -quality 100 -sampling-factor 1x1 JPEG:-'), 184],
+	['WebP 200 wide', () => made('wide.webp', 'pnmpad -white -right 184 ok.pbm | convert - -define webp:lossless=true WEBP:-'), 184],
 	['GIF', () => made('ok.gif', 'convert ok.pbm GIF:-')],
 	['WebP', () => made('ok.webp', 'convert ok.pbm -define webp:lossless=true WEBP:-')],
 	['JPEG', () => made('ok.jpg', 'convert ok.pbm -quality 100 -sampling-factor 1x1 JPEG:-')],
 	['colours', () => made('ok.png', 'convert ok.pbm -fill "#c02040" -opaque black -fill "#f0e060" -opaque white PNG24:-')],
 ];
-for (const [kind, file] of kinds)
+for (const [kind, file, pad = 0] of kinds)
 	test(`${kind}: remade into the BMP dbpix needs, the listing as the native tool's of it`, async () => {
 		const t = await open(b);
-		await choose(t, file());
+		const f = file();
+		await choose(t, f);
 		assert.deepEqual(await messages(t), []);
-		const r = await check(t, 'ok');
-		assert.equal(r.width, 16);
-		assert.deepEqual(r.listing, oktxt);
+		const name = f.split('/').pop().replace(/\.[^.]*$/, '');
+		const r = await check(t, name);
+		assert.equal(r.width, 16 + pad);
+		if (pad === 0)
+			assert.deepEqual(r.listing, oktxt);
+		assert.deepEqual(r.rows, ok.map((row) => row + '0'.repeat(pad)));
 		// Beside it, the picture as opened.
-		assert.equal(await t.p.$eval('#original', (e) => e.offsetParent !== null && e.complete && e.naturalWidth), 16);
+		assert.equal(await t.p.$eval('#original', (e) => e.offsetParent !== null && e.complete && e.naturalWidth), 16 + pad);
 		assert.deepEqual(outside(t.requests), []);
 		assert.deepEqual(t.errors, []);
 		await t.p.close();
@@ -162,6 +171,58 @@ test('ten rows: scaled, the top ten kept or the bottom ten; the width padded to 
 	assert.deepEqual(t.errors, []);
 	await t.p.close();
 });
+
+test('with invert, the background stays background: where it is transparent and in the rows added', async () => {
+	const t = await open(b);
+	// White ink, the background transparent.
+	await choose(t, pillow('halo.png', 16, 10, (x, y) => (ok[y][x] === '1' ? [255, 255, 255, 255] : [0, 0, 0, 0])));
+	await set(t, '#invert');
+	assert.deepEqual((await check(t, 'halo')).rows, ok);
+	// White ink on black, seven rows: the three added are blank. A picture
+	// opened takes the options as they stand.
+	await choose(t, made('seven.png', 'pamcut -height 7 ok.pbm | pnminvert | pnmtopng'));
+	assert.equal(await t.p.$eval('#invert', (e) => e.checked), true);
+	await set(t, '#fit', 'top');
+	assert.deepEqual((await check(t, 'seven')).rows, [...ok.slice(0, 7), ...Array(3).fill('0'.repeat(16))]);
+	assert.deepEqual(t.errors, []);
+	await t.p.close();
+});
+
+// The rows of the picture file scaled to m x 10 by Pillow's box filter, an
+// average over the area each new pixel covers, '1' for a grey under 128,
+// padded with '0' to a multiple of 8.
+function boxed(file, m) {
+	const rows = sh('/usr/bin/python3', ['-c', `import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert('L').resize((${m}, 10), Image.BOX)
+for y in range(10):
+    print(''.join('1' if im.getpixel((x, y)) < 128 else '0' for x in range(${m})))`, file]).toString().trim().split('\n');
+	return rows.map((r) => r.padEnd(Math.ceil(m / 8) * 8, '0'));
+}
+
+const black = [0, 0, 0, 255], white = [255, 255, 255, 255];
+// Pictures scaled to ten rows, each keeping its shape: w x h, its pixels.
+const scaled = [
+	// Blocks of 3 x 3, each of 0 to 9 black pixels: greys, a third the size.
+	['greys a third the size', 48, 30, (x, y) => ((x % 3) + 3 * (y % 3) < ((Math.floor(x / 3) * 7 + Math.floor(y / 3) * 3) % 10) ? black : white)],
+	['twice the size', 8, 5, (x, y) => ((3 * x + 5 * y) % 7 < 3 ? black : white)],
+	// 7.5 columns, made 8.
+	['15 x 20', 15, 20, () => black],
+	['32767 rows, the tallest', 2, 32767, () => black],
+];
+for (const [what, w, h, px] of scaled)
+	test(`${what}: scaled to ten rows as Pillow's box filter scales it`, async () => {
+		const t = await open(b);
+		const f = pillow('scaled.png', w, h, px);
+		await choose(t, f);
+		assert.deepEqual(await messages(t), []);
+		const m = Math.max(1, Math.floor((w * 10) / h + 0.5));
+		const r = await check(t, 'scaled');
+		assert.equal(r.width, Math.ceil(m / 8) * 8);
+		assert.deepEqual(r.rows, boxed(f, m));
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
 
 // glyph.bmp stored top row first.
 function topdown() {

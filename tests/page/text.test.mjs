@@ -35,15 +35,15 @@ function bdf(pcf) {
 
 // The BMP netpbm makes of the text s in the BDF font file, its rows above
 // the baseline base (the font's own, centred, when null) and space more
-// columns between the characters, padded to ten rows and a multiple of 8
+// columns between the characters, padded to ten rows and a multiple of pad
 // columns, background at index 0; bytes gives s as the bytes of the font's
 // charset (UTF-8 read as Unicode when not given).
-function pbmtext(font, s, { base = null, space = 0, bytes = null } = {}) {
+function pbmtext(font, s, { base = null, space = 0, bytes = null, pad = 8 } = {}) {
 	const f = fs.readFileSync(font, 'latin1');
 	const ascent = Number(/^FONT_ASCENT (\d+)/m.exec(f)[1]), descent = Number(/^FONT_DESCENT (\d+)/m.exec(f)[1]);
 	const top = (base ?? Math.floor((10 - ascent - descent) / 2) + ascent) - ascent;
 	const out = `${scratch()}/pbmtext.bmp`;
-	sh('sh', ['-c', `pbmtext ${bytes ? '' : '-wchar'} -font "$1" -nomargins -space ${space} | pnminvert | pnmpad -black -top ${top} -bottom ${10 - top - ascent - descent} -halign=0 -mwidth=8 | ppmtobmp -bpp 8 >"$2"`, 'sh', font, out],
+	sh('sh', ['-c', `pbmtext ${bytes ? '' : '-wchar'} -font "$1" -nomargins -space ${space} | pnminvert | pnmpad -black -top ${top} -bottom ${10 - top - ascent - descent} -halign=0 -mwidth=${pad} | ppmtobmp -bpp 8 >"$2"`, 'sh', font, out],
 		{ input: bytes ?? Buffer.from(s), env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['pipe', 'pipe', 'ignore'] });
 	return out;
 }
@@ -53,6 +53,23 @@ function pbmtext(font, s, { base = null, space = 0, bytes = null } = {}) {
 function boxof(font) {
 	const g = /^ENCODING 0\n[^]*?^BITMAP\n([^]*?)ENDCHAR/m.exec(fs.readFileSync(font, 'latin1'))[1].trim().split('\n');
 	return g.map((h) => parseInt(h, 16).toString(2).padStart(8, '0').slice(0, 6));
+}
+
+// The BMP netpbm makes of s in the BDF font file a character at a time,
+// each one's picture made over by shape (a pipeline fragment) and the
+// pictures set side by side, padded as pbmtext() pads.
+function eachchar(font, s, shape) {
+	const d = scratch();
+	const env = { ...process.env, LC_ALL: 'C.UTF-8' }, stdio = ['pipe', 'pipe', 'ignore'];
+	const parts = [...s].map((c, k) => {
+		sh('sh', ['-c', `printf %s "$2" | pbmtext -wchar -font "$1" -nomargins | ${shape} >"$3"`, 'sh', font, c, `${d}/${k}.pbm`], { env, stdio });
+		return `${d}/${k}.pbm`;
+	});
+	const f = fs.readFileSync(font, 'latin1');
+	const ascent = Number(/^FONT_ASCENT (\d+)/m.exec(f)[1]), descent = Number(/^FONT_DESCENT (\d+)/m.exec(f)[1]);
+	const top = Math.floor((10 - ascent - descent) / 2);
+	sh('sh', ['-c', `out=$1; shift; pnmcat -lr "$@" | pnminvert | pnmpad -black -top ${top} -bottom ${10 - top - ascent - descent} -halign=0 -mwidth=8 | ppmtobmp -bpp 8 >"$out"`, 'sh', `${d}/out.bmp`, ...parts], { stdio });
+	return `${d}/out.bmp`;
 }
 
 // Types s into the text field, over what it held.
@@ -137,11 +154,21 @@ ENDFONT
 const cases = [
 	...['6x10', '5x8', '5x7', '4x6'].map((f) => [`${f}, every character it holds`, f, () => bdf(`${misc}/${f}.pcf.gz`), all(f), {}, []]),
 	['6x10, two columns between letters', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Hello, world', { spacing: 2 }, []],
+	['6x10, padded to a multiple of 4', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Hi', { pad: 4 }, []],
 	['5x7, the baseline at the bottom', '5x7', () => bdf(`${misc}/5x7.pcf.gz`), 'Hello, gjpqy', { base: 9 }, []],
 	['6x10 lacks "☃": drawn as its box', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'a☃b', {},
 		['6x10 (built in) has no "☃" (U+2603): drawn as its default character.'], 1],
 	['a Debian PCF, Latin-2', () => `${misc}/5x8-ISO8859-2.pcf.gz`, () => bdf(`${misc}/5x8-ISO8859-2.pcf.gz`), 'Łódź, Žluťoučký kůň', {}, [],
 		null, 'ISO-8859-2'],
+	['6x10, proportional: each letter its ink and a blank column', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Mill,jg!', { advance: 'proportional' }, [], null, null,
+		(f, x) => eachchar(f, x, 'pnmcrop -white -left -right | pnmpad -white -right=1')],
+	['a small BDF, fixed: each letter as wide as the widest', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'AB A', { advance: 'fixed' }, [], null, null,
+		(f, x) => eachchar(f, x, 'pnmpad -white -halign=0 -width=4')],
+	['a PCF of least significant bits first in four-byte units of the other order', () => {
+		const f = `${scratch()}/6x9-lsb.pcf`;
+		sh('bdftopcf', ['-l', '-M', '-p4', '-u4', '-o', f, bdf(`${misc}/6x9.pcf.gz`)]);
+		return f;
+	}, () => bdf(`${misc}/6x9.pcf.gz`), 'Six by nine, swapped', {}, []],
 	['a Debian font as BDF', () => bdf(`${misc}/6x9.pcf.gz`), () => bdf(`${misc}/6x9.pcf.gz`), 'Six by nine', {}, []],
 	['a small BDF without "C"', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'ABC BA', {},
 		['tiny.bdf has no "C" (U+0043): drawn as a space.']],
@@ -153,7 +180,7 @@ const cases = [
 ];
 
 for (const kind of kinds)
-	for (const [what, face, from, s, set, said, box = null, charset = null] of cases)
+	for (const [what, face, from, s, set, said, box = null, charset = null, ref = null] of cases)
 		test(`${kind}: ${what}: the native tool's listing of netpbm's picture`, async () => {
 			const t = await open(browsers[kind]);
 			if (typeof face === 'function') {
@@ -166,12 +193,16 @@ for (const kind of kinds)
 				await number(t, '#spacing', set.spacing);
 			if (set.base)
 				await number(t, '#baseline', set.base);
+			if (set.advance)
+				await t.p.select('#advance', set.advance);
+			if (set.pad)
+				await t.p.select('#textpad', String(set.pad));
 			await type(t, s);
 			assert.deepEqual(await notes(t), said);
 			const bytes = charset && sh('iconv', ['-f', 'UTF-8', '-t', charset], { input: s });
 			const got = await listing(t);
 			if (box === null) {
-				const want = native(pbmtext(from(), s, { base: set.base, space: set.spacing ?? 0, bytes })).listing;
+				const want = native(ref ? ref(from(), s) : pbmtext(from(), s, { base: set.base, space: set.spacing ?? 0, bytes, pad: set.pad })).listing;
 				assert.deepEqual(rowsof(got), rowsof(want));
 				assert.deepEqual(got, want);
 			} else {
@@ -215,31 +246,40 @@ function agreement(a, b) {
 }
 
 const phrase = 'Hello, World 0123';
+// DejaVu Sans opened from its file, and named as a font of the system.
+const outlines = [
+	['opened', (t) => font(t, dejavu)],
+	['by its name', async (t) => {
+		await t.p.select('#font', 'system');
+		await fill(t, '#fontname', 'DejaVu Sans');
+	}],
+];
 for (const kind of kinds)
-	test(`${kind}: an outline font, DejaVu Sans at 10 px: ten rows, ink where FreeType puts it`, async () => {
-		const t = await open(browsers[kind]);
-		await font(t, dejavu);
-		await type(t, phrase);
-		assert.deepEqual(await notes(t), []);
-		const rows = rowsof(await listing(t));
-		assert.equal(rows.length, 10);
-		const base = parseInt(await t.p.$eval('#baseline', (e) => e.placeholder), 10);
-		const ft = freetype(dejavu, 10, base, phrase);
-		const a = agreement(rows, ft);
-		console.log(`${kind}: DejaVu Sans at 10 px, "${phrase}", baseline ${base}: ${(100 * a.same).toFixed(1)} % of the pixels as FreeType's through Pillow, ${(100 * a.ink).toFixed(1)} % of the ink of either in both`);
-		// Ink where the text is: the same rows and, within two columns, the
-		// same span; pixels alike, if not all of them.
-		const span = (rs) => {
-			const cols = rs.flatMap((r) => [r.indexOf('1'), r.lastIndexOf('1')]).filter((x) => x >= 0);
-			return [Math.min(...cols), Math.max(...cols), rs.findIndex((r) => r.includes('1')), rs.findLastIndex((r) => r.includes('1'))];
-		};
-		const [p, q] = [span(rows), span(ft)];
-		assert.ok(Math.abs(p[0] - q[0]) <= 2 && Math.abs(p[1] - q[1]) <= 2, `columns ${p} and FreeType's ${q}`);
-		assert.ok(Math.abs(p[2] - q[2]) <= 1 && p[3] === q[3], `rows ${p} and FreeType's ${q}`);
-		assert.ok(a.same >= 0.8, `${a.same} of the pixels alike`);
-		assert.deepEqual(t.errors, []);
-		await t.p.close();
-	});
+	for (const [how, choose] of outlines)
+		test(`${kind}: an outline font ${how}, DejaVu Sans at 10 px: ten rows, ink where FreeType puts it`, async () => {
+			const t = await open(browsers[kind]);
+			await choose(t);
+			await type(t, phrase);
+			assert.deepEqual(await notes(t), []);
+			const rows = rowsof(await listing(t));
+			assert.equal(rows.length, 10);
+			const base = parseInt(await t.p.$eval('#baseline', (e) => e.placeholder), 10);
+			const ft = freetype(dejavu, 10, base, phrase);
+			const a = agreement(rows, ft);
+			console.log(`${kind}: DejaVu Sans ${how} at 10 px, "${phrase}", baseline ${base}: ${(100 * a.same).toFixed(1)} % of the pixels as FreeType's through Pillow, ${(100 * a.ink).toFixed(1)} % of the ink of either in both`);
+			// Ink where the text is: the same rows and, within two columns, the
+			// same span; pixels alike, if not all of them.
+			const span = (rs) => {
+				const cols = rs.flatMap((r) => [r.indexOf('1'), r.lastIndexOf('1')]).filter((x) => x >= 0);
+				return [Math.min(...cols), Math.max(...cols), rs.findIndex((r) => r.includes('1')), rs.findLastIndex((r) => r.includes('1'))];
+			};
+			const [p, q] = [span(rows), span(ft)];
+			assert.ok(Math.abs(p[0] - q[0]) <= 2 && Math.abs(p[1] - q[1]) <= 2, `columns ${p} and FreeType's ${q}`);
+			assert.ok(Math.abs(p[2] - q[2]) <= 1 && p[3] === q[3], `rows ${p} and FreeType's ${q}`);
+			assert.ok(a.same >= 0.8, `${a.same} of the pixels alike`);
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
 
 // Bad fonts and texts: each case what it is, what is done, the messages
 // the page gives under the text's controls, and a check of what it shows
@@ -249,6 +289,17 @@ const bad = [
 		['ok.png: not a font this page reads: a BDF font begins with STARTFONT, a PCF font with its own signature, and an outline font is TTF, OTF, WOFF or WOFF2.']],
 	['a damaged outline font', (t) => font(t, put('bad.woff2', Buffer.concat([Buffer.from('wOF2'), Buffer.alloc(60, 7)]))),
 		['bad.woff2: not a font this browser can read: the file looks like an outline font, but it is damaged or of a kind the browser does not take.']],
+	['a font of the system that is not there', async (t) => {
+		await t.p.select('#font', 'system');
+		await fill(t, '#fontname', 'No Such Font');
+		await type(t, 'Hi');
+	}, ['No Such Font: no such font here, or it has none of these characters; the browser\'s own font is not used in its place, so they are left blank.'],
+	async (t) => assert.ok(rowsof(await listing(t)).every((r) => !r.includes('1')))],
+	['a font of the system with no name', async (t) => {
+		await t.p.select('#font', 'system');
+		await fill(t, '#fontname', '');
+		await type(t, 'Hi');
+	}, ['no font name: type the name of a font of this computer.']],
 	['a BDF cut short', (t) => font(t, put('cut.bdf', tiny.slice(0, tiny.indexOf('STARTCHAR B') + 40))),
 		['cut.bdf: the font is cut short: it ends before its ENDFONT line.']],
 	['a PCF cut short', (t) => {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the application manifest back from a Windows program's resources,
 the first of type RT_MANIFEST, and checks that it is the source's, byte for
-byte, that it takes long paths and that it names Windows 10 and 11.
+byte, that it takes long paths, that it names Windows 10 and 11, and that it
+runs with the rights of whoever starts it: no prompt for an administrator's.
 
     manifest.py PROGRAM.exe MANIFEST
 """
@@ -76,7 +77,10 @@ def main():
     oses = [o.get("Id") for o in root.iter(COMPAT + "supportedOS")]
     if WIN10 not in oses:
         sys.exit("Windows 10 and 11 are not among the supported systems")
-    print("%s: its manifest, %d bytes, takes long paths and names %d systems" % (exe, len(got), len(oses)))
+    levels = [(e.get("level"), e.get("uiAccess")) for e in root.iter(ASM3 + "requestedExecutionLevel")]
+    if levels != [("asInvoker", "false")]:
+        sys.exit("the execution level is %s, not asInvoker without uiAccess" % levels)
+    print("%s: its manifest, %d bytes, takes long paths, names %d systems and runs as invoked" % (exe, len(got), len(oses)))
 
 
 main()

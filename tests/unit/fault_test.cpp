@@ -53,6 +53,8 @@ const pic inheader{picture(16, 160, 10), 16};
 const pic at19{picture(16, 160, 19), 16};
 const pic at20{picture(16, 160, 20), 16};
 const pic pastend{picture(16, 160, 5000), 16};
+// A header that ends at 15 bytes, its pixels at 16: past what was read.
+const pic endsat15{picture(16, 0, 16).substr(0, 15), -1};
 
 // What the listing must hold when the run ends.
 enum class want {
@@ -213,6 +215,7 @@ const row rows[] = {
 	{"pipe_at_20", at20, {.pipe = true}, none, true, 0, want::full},
 	{"pipe_past_end", pastend, {.pipe = true}, none, true, 0, want::full},
 	{"pipe_header_ends", signature, {.pipe = true}, none, true, 0, want::full},
+	{"pipe_header_ends_before_pixels", endsat15, {.pipe = true}, none, true, 0, want::full},
 	{"pipe_at_19", at19, {.pipe = true}, readerr, true, -1, want::empty},
 	{"pipe_in_header", inheader, {.pipe = true}, readerr, true, -1, want::empty},
 	{"pipe_read_fails_on_the_way",

@@ -191,6 +191,9 @@ test('a read that fails stops the run with Read error', () => {
 
 test('a write that fails, or a close, stops the run with Write error', () => {
 	stops(faulted({ write: (k) => (k === 3 ? 'ENOSPC' : undefined) }), 'Write error\n');
+	// After a short one, within the same write of the listing: nothing is
+	// written twice, nor taken for written.
+	stops(faulted({ write: (k, n) => (k === 1 ? Math.ceil(n / 2) : k === 2 ? 'EIO' : undefined) }), 'Write error\n');
 	const r = faulted({ close: (k) => (k === 2 ? 'EIO' : undefined) });
 	assert.deepEqual(r, { status: 255, stdout: lines + 'Write error\n', text: wide.text });
 });
