@@ -7,6 +7,14 @@ import { draw, thumbnail } from './preview.mjs';
 import { restyle } from './syntax.mjs';
 
 const $ = (id) => document.getElementById(id);
+
+// Sets the text of the element id to text, unless it reads so already: a
+// text put anew is laid out anew, even when it is the same.
+function put(id, text) {
+	const e = $(id);
+	if (e.textContent !== text)
+		e.textContent = text;
+}
 // The message box, moved beside each control that speaks: kept here, as it
 // may be out of the page while the part it was in is made again.
 const box = $('telling'), alerts = $('messages'), saying = $('done');
@@ -189,14 +197,18 @@ function entry(item, k) {
 
 // A small picture of the first columns of item's listing, made once for
 // its pixels.
+// Its size is set at once, so that nothing moves, and its pixels drawn once
+// the listing and the preview are on the screen.
 const thumbs = new WeakMap();
 function thumb(item) {
 	let span = thumbs.get(item.grid);
 	if (!span) {
+		const grid = item.grid;
 		span = Object.assign(document.createElement('span'), { className: 'thumb' });
 		span.setAttribute('aria-hidden', 'true');
-		span.append(thumbnail(item.grid, 48, 2));
-		thumbs.set(item.grid, span);
+		Object.assign(span.style, { width: `${2 * Math.max(1, Math.min(grid.width, 48))}px`, height: '20px' });
+		requestAnimationFrame(() => setTimeout(() => span.append(thumbnail(grid, 48, 2))));
+		thumbs.set(grid, span);
 	}
 	return span;
 }
@@ -270,7 +282,7 @@ function show(item) {
 	$('picture').hidden = $('output').hidden = !item;
 	if (!item)
 		return;
-	$('name').textContent = item.name;
+	put('name', item.name);
 	for (const part of parts)
 		part(item);
 	// From the start of its conversion to a page laid out, ready to paint.
@@ -307,16 +319,16 @@ function pictures(item) {
 	fit($('original'), item.pic ?? null);
 	source($('made'), item.bmp, 'image/bmp');
 	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
-	$('made-caption').textContent = own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it';
+	put('made-caption', own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it');
 }
 
 // In words what was made of item; what the tool printed, its status, and
 // what it cannot tell of a BMP.
 function report(item) {
-	$('said').textContent = `${how}${words(item)}`;
-	$('report').textContent = item.result.stdout;
+	put('said', `${how}${words(item)}`);
+	put('report', item.result.stdout);
 	const status = item.result.status;
-	$('status').textContent = `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`;
+	put('status', `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`);
 	const ps = item.problems;
 	$('problems').hidden = ps.length === 0;
 	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
@@ -327,14 +339,14 @@ function report(item) {
 function remaking(item) {
 	$('options').hidden = !item.pic;
 	$('bmp-row').hidden = item.kind === 'bmp';
-	$('getbmp').textContent = `Download ${item.name}.bmp`;
-	$('gettxt').textContent = `Download ${item.name}.txt`;
-	$('getbin').textContent = `Download ${item.name}.bin, the bytes alone`;
+	put('getbmp', `Download ${item.name}.bmp`);
+	put('gettxt', `Download ${item.name}.txt`);
+	put('getbin', `Download ${item.name}.bin, the bytes alone`);
 	if (item.pic)
 		setoptions(item.opts);
 	const ink = inkwords(item);
 	$('ink').hidden = !ink;
-	$('ink').textContent = ink ?? '';
+	put('ink', ink ?? '');
 }
 
 // Sizes img for a picture { width, height }, or leaves it to the browser
@@ -362,15 +374,24 @@ function preview(item) {
 	const size = grid.width <= 64 ? 20 : 16;
 	draw($('preview'), grid, size);
 	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
-	const prefix = style(item).prefix;
-	$('labels').replaceChildren(...[0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map((n) => {
-		const s = document.createElement('span');
-		s.textContent = `${prefix}${n}`;
-		s.style.height = `${size}px`;
-		s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
-		return s;
-	}));
+	labels(style(item).prefix, size);
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
+}
+
+// The row labels beside the preview, prefix0 at the top, each size high:
+// the ten made once, and each changed only where it differs.
+function labels(prefix, size = null) {
+	const box = $('labels');
+	while (box.children.length < 10)
+		box.append(document.createElement('span'));
+	[...box.children].forEach((s, n) => {
+		if (s.textContent !== `${prefix}${n}`)
+			s.textContent = `${prefix}${n}`;
+		if (size !== null && s.style.height !== `${size}px`) {
+			s.style.height = `${size}px`;
+			s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
+		}
+	});
 }
 
 // Shows the listing of item (the one shown) in the syntax chosen: its first
@@ -384,12 +405,11 @@ function listing(item = shown) {
 		if (bytes[k] === 0x0a && lines++ === shownlines)
 			end = k - 1;
 	const head = lines > shownlines ? bytes.subarray(0, end) : bytes;
-	$('listing').textContent = restyle(ascii.decode(head), style(item)).replaceAll('\r\n', '\n');
-	$('more').textContent = lines > shownlines
+	put('listing', restyle(ascii.decode(head), style(item)).replaceAll('\r\n', '\n'));
+	put('more', lines > shownlines
 		? `The first ${shownlines} of its ${lines} lines; the download and the copy hold them all.`
-		: '';
-	const prefix = style(item).prefix;
-	[...$('labels').children].forEach((s, n) => (s.textContent = `${prefix}${n}`));
+		: '');
+	labels(style(item).prefix);
 }
 
 // Loading.
@@ -832,7 +852,7 @@ function cursor(item) {
 	const c = $('preview'), k = parseFloat(c.style.width) / Math.max(1, c.width) || 0;
 	Object.assign($('cursor').style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
 	const ink = w > 0 && pixelat(item, at.x, at.y) ? 'ink' : 'blank';
-	$('at').textContent = `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`;
+	put('at', `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`);
 	const h = history(item);
 	$('undo').disabled = !h.undo;
 	$('redo').disabled = !h.redo;
