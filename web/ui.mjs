@@ -19,7 +19,6 @@ function put(id, text) {
 // may be out of the page while the part it was in is made again.
 const box = $('telling'), alerts = $('messages'), saying = $('done');
 let shown = null;
-const urls = [];
 const ascii = new TextDecoder('latin1');
 let loads = 0;
 const shownlines = 200; // more would take longer to lay out than to make
@@ -67,11 +66,12 @@ function told(near, what) {
 // Downloads.
 
 // Shows in img the picture in bytes, of the type: a small one at once from
-// a data: URL; a large one from a blob: URL, given up when the picture shown
-// changes, once the listing and the preview are on the screen, as the
-// browser takes as long to register it as all the rest.
+// a data: URL; a larger one, once the listing and the preview are on the
+// screen, from a blob: URL, as the browser takes as long to register it as
+// all the rest; the URL given up once the picture is loaded, or has failed
+// to, as one taken away while it loads leaves the picture cut short.
 function source(img, bytes, type) {
-	if (bytes.length <= 65536) {
+	if (bytes.length <= 4096) {
 		let s = '';
 		for (let k = 0; k < bytes.length; k += 8192)
 			s += String.fromCharCode(...bytes.subarray(k, k + 8192));
@@ -84,7 +84,13 @@ function source(img, bytes, type) {
 		if (shown !== item)
 			return;
 		const u = URL.createObjectURL(new Blob([bytes], { type }));
-		urls.push(u);
+		const done = () => {
+			URL.revokeObjectURL(u);
+			img.removeEventListener('load', done);
+			img.removeEventListener('error', done);
+		};
+		img.addEventListener('load', done);
+		img.addEventListener('error', done);
 		img.src = u;
 	}));
 }
@@ -277,8 +283,6 @@ const parts = [pictures, report, remaking, preview, listing, lettering, cursor];
 function show(item) {
 	shown = item;
 	list();
-	for (const u of urls.splice(0))
-		URL.revokeObjectURL(u);
 	$('picture').hidden = $('output').hidden = !item;
 	if (!item)
 		return;
