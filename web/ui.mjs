@@ -5,63 +5,13 @@
 import { addfont, blank, bytesof, combined, cropped, crops, drawnwidth, drop, edit, fromfile, fromlisting, fromtext, history, inkwords, insert, items, listingtext, move, pixelat, redo, remadebmp, rename, replace, retext, split, splitwidth, undo, warm, words } from './items.mjs';
 import { draw, thumbnail } from './preview.mjs';
 import { restyle } from './syntax.mjs';
+import { $, button, options, put, setoptions, style } from './ui-dom.mjs';
+import { keeping, reveal, tell, told } from './ui-messages.mjs';
 
-const $ = (id) => document.getElementById(id);
-
-// Sets the text of the element id to text, unless it reads so already: a
-// text put anew is laid out anew, even when it is the same.
-function put(id, text) {
-	const e = $(id);
-	if (e.textContent !== text)
-		e.textContent = text;
-}
-// The message box, moved beside each control that speaks: kept here, as it
-// may be out of the page while the part it was in is made again.
-const box = $('telling'), alerts = $('messages'), saying = $('done');
 let shown = null;
 const ascii = new TextDecoder('latin1');
 let loads = 0;
 const shownlines = 200; // more would take longer to lay out than to make
-
-// Messages: each next to the control that caused it, where the person looks.
-
-// Puts the message box beside the control near: after its paragraph, or at
-// the end of its entry in the list.
-function place(near) {
-	const li = near.closest('li');
-	const at = li ?? near.closest('p') ?? near;
-	if (li)
-		li.append(box);
-	else if (at.nextElementSibling !== box)
-		at.after(box);
-}
-
-// Scrolls the element e into the middle of the window, unless all of it is
-// in the window already.
-function reveal(e) {
-	const r = e.getBoundingClientRect();
-	if (r.top < 0 || r.bottom > innerHeight)
-		e.scrollIntoView({ block: 'center' });
-}
-
-// Says next to the control near what is wrong, one line each of why, and
-// brings it into view; with no why, takes the last message away.
-function tell(near, ...why) {
-	saying.textContent = '';
-	alerts.replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
-	if (why.length === 0)
-		return;
-	place(near);
-	reveal(box);
-}
-
-// Says next to the control near, in words, what it has done.
-function told(near, what) {
-	alerts.replaceChildren();
-	place(near);
-	saying.textContent = what;
-	reveal(box);
-}
 
 // Downloads.
 
@@ -130,60 +80,13 @@ function latin(s) {
 	return Uint8Array.from(s, (c) => c.charCodeAt(0));
 }
 
-// The options the controls show.
-
-// The output options chosen, for item.
-function style(item) {
-	return {
-		syntax: $('syntax').value,
-		order: $('order').value,
-		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
-		comment: $('comment').checked,
-	};
-}
-
-// The remake options the controls show.
-function options() {
-	return {
-		threshold: Number($('threshold').value),
-		invert: $('invert').checked,
-		alpha: $('alpha').checked,
-		dither: $('dither').checked,
-		method: $('method').value,
-		fit: $('fit').value,
-		pad: Number($('pad').value),
-		turn: Number($('turn').value),
-		flip: $('flip').value,
-	};
-}
-
-// Sets the remake controls to o.
-function setoptions(o) {
-	$('threshold').value = o.threshold;
-	$('threshold-value').value = o.threshold;
-	$('invert').checked = o.invert;
-	$('alpha').checked = o.alpha;
-	$('dither').checked = o.dither;
-	$('method').value = o.method ?? 'floyd';
-	$('fit').value = o.fit;
-	$('pad').value = String(o.pad);
-	$('turn').value = String(o.turn ?? 0);
-	$('flip').value = o.flip ?? 'none';
-}
-
 // The list of pictures.
 
 // The list, in its order, the one shown marked; the message box, when it is
 // in an entry, kept in that entry.
 function list() {
-	const at = box.closest('#list li')?.dataset.id;
-	if (at)
-		$('list').after(box);
-	$('list').replaceChildren(...items.map(entry));
+	keeping($('list'), () => $('list').replaceChildren(...items.map(entry)));
 	$('combined').hidden = items.length === 0;
-	const li = at && $('list').querySelector(`li[data-id="${at}"]`);
-	if (li)
-		li.append(box);
 }
 
 // The list's entry for item, at k: what a user does to one picture.
@@ -241,18 +144,6 @@ function prefixbox(item) {
 			listing();
 	});
 	return [label, input];
-}
-
-// A button reading text that does what; named name for a screen reader.
-function button(text, what, name, off = false) {
-	const b = document.createElement('button');
-	b.type = 'button';
-	b.textContent = text;
-	if (name)
-		b.setAttribute('aria-label', name);
-	b.disabled = off;
-	b.addEventListener('click', what);
-	return b;
 }
 
 // Moves the picture at k by d places, keeping the focus on its button.

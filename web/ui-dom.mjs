@@ -1,0 +1,64 @@
+// The page's elements for the view: found by id, their text set, buttons
+// made, and the options its controls show read and set.
+
+// The element of the page with the id.
+export const $ = (id) => document.getElementById(id);
+
+// Sets the text of the element id to text, unless it reads so already: a
+// text put anew is laid out anew, even when it is the same.
+export function put(id, text) {
+	const e = $(id);
+	if (e.textContent !== text)
+		e.textContent = text;
+}
+
+// A button reading text that does what; named name for a screen reader.
+export function button(text, what, name, off = false) {
+	const b = document.createElement('button');
+	b.type = 'button';
+	b.textContent = text;
+	if (name)
+		b.setAttribute('aria-label', name);
+	b.disabled = off;
+	b.addEventListener('click', what);
+	return b;
+}
+
+// The output options chosen, for item.
+export function style(item) {
+	return {
+		syntax: $('syntax').value,
+		order: $('order').value,
+		prefix: $('labelling').value === 'TEXT' ? 'TEXT' : item.prefix,
+		comment: $('comment').checked,
+	};
+}
+
+// The remake options the controls show.
+export function options() {
+	return {
+		threshold: Number($('threshold').value),
+		invert: $('invert').checked,
+		alpha: $('alpha').checked,
+		dither: $('dither').checked,
+		method: $('method').value,
+		fit: $('fit').value,
+		pad: Number($('pad').value),
+		turn: Number($('turn').value),
+		flip: $('flip').value,
+	};
+}
+
+// Sets the remake controls to o.
+export function setoptions(o) {
+	$('threshold').value = o.threshold;
+	$('threshold-value').value = o.threshold;
+	$('invert').checked = o.invert;
+	$('alpha').checked = o.alpha;
+	$('dither').checked = o.dither;
+	$('method').value = o.method ?? 'floyd';
+	$('fit').value = o.fit;
+	$('pad').value = String(o.pad);
+	$('turn').value = String(o.turn ?? 0);
+	$('flip').value = o.flip ?? 'none';
+}

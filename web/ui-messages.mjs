@@ -1,0 +1,56 @@
+// Messages: each next to the control that caused it, where the person looks.
+import { $ } from './ui-dom.mjs';
+
+// The message box, moved beside each control that speaks: kept here, as it
+// may be out of the page while the part it was in is made again.
+const box = $('telling'), alerts = $('messages'), saying = $('done');
+
+// Puts the message box beside the control near: after its paragraph, or at
+// the end of its entry in the list.
+export function place(near) {
+	const li = near.closest('li');
+	const at = li ?? near.closest('p') ?? near;
+	if (li)
+		li.append(box);
+	else if (at.nextElementSibling !== box)
+		at.after(box);
+}
+
+// Scrolls the element e into the middle of the window, unless all of it is
+// in the window already.
+export function reveal(e) {
+	const r = e.getBoundingClientRect();
+	if (r.top < 0 || r.bottom > innerHeight)
+		e.scrollIntoView({ block: 'center' });
+}
+
+// Says next to the control near what is wrong, one line each of why, and
+// brings it into view; with no why, takes the last message away.
+export function tell(near, ...why) {
+	saying.textContent = '';
+	alerts.replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+	if (why.length === 0)
+		return;
+	place(near);
+	reveal(box);
+}
+
+// Says next to the control near, in words, what it has done.
+export function told(near, what) {
+	alerts.replaceChildren();
+	place(near);
+	saying.textContent = what;
+	reveal(box);
+}
+
+// Runs make, which makes the entries of the list ol anew, the message box,
+// when it is in an entry, kept in that entry.
+export function keeping(ol, make) {
+	const at = box.closest(`#${ol.id} li`)?.dataset.id;
+	if (at)
+		ol.after(box);
+	make();
+	const li = at && ol.querySelector(`li[data-id="${at}"]`);
+	if (li)
+		li.append(box);
+}
