@@ -1,0 +1,206 @@
+// The picture shown: the page set up for it, part by part, its pictures,
+// what the tool said of it, its preview and its listing.
+import { inkwords, words } from './items.mjs';
+import { draw } from './preview.mjs';
+import { restyle } from './syntax.mjs';
+import { $, put, setoptions, style } from './ui-dom.mjs';
+import { reveal } from './ui-messages.mjs';
+
+const ascii = new TextDecoder('latin1');
+const shownlines = 200; // more would take longer to lay out than to make
+// The item shown; what was done to make it, in words, said before what it
+// is while present shows it; what makes the list anew, and the parts.
+const now = { item: null, how: '', list: () => {}, parts: [] };
+
+// The item shown, or null: the one the controls act on.
+export function shown() {
+	return now.item;
+}
+
+// Takes list, which makes the list of pictures anew, and parts, each a part
+// of the page about the picture shown that show sets up for it, in turn.
+export function showwith(list, parts) {
+	now.list = list;
+	now.parts = parts;
+}
+
+// Shows item: the list anew, and each part of the page about the picture
+// shown set up for it in turn, those showwith was given.
+export function show(item) {
+	now.item = item;
+	now.list();
+	$('picture').hidden = $('output').hidden = !item;
+	if (!item)
+		return;
+	put('name', item.name);
+	for (const part of now.parts)
+		part(item);
+	// From the start of its conversion to a page laid out, ready to paint.
+	if (item.t0) {
+		const t = performance.now();
+		void document.body.offsetHeight;
+		const u = performance.now();
+		performance.measure('dbpix-layout', { start: t, end: u });
+		performance.measure('dbpix-ready', { start: item.t0, end: u });
+		item.t0 = 0;
+	}
+}
+
+// Shows item, saying first in words what was done, how and brings that
+// into view.
+export function present(item, done = '') {
+	now.how = done;
+	show(item);
+	now.how = '';
+	reveal($('said'));
+}
+
+// The picture opened and the BMP the tool reads, side by side.
+export function pictures(item) {
+	const own = item.kind !== 'bmp';
+	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
+	if (item.bytes && item.kind === 'image')
+		source($('original'), item.bytes, mime(item.bytes));
+	$('original').alt = `${item.name} as opened`;
+	// Both pictures as large as the preview's pixels, where they fit, sized
+	// before they load so that nothing moves under the pointer.
+	fit($('made'), item.size);
+	fit($('original'), item.pic ?? null);
+	source($('made'), item.bmp, 'image/bmp');
+	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
+	put('made-caption', own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it');
+}
+
+// In words what was made of item; what the tool printed, its status, and
+// what it cannot tell of a BMP.
+export function report(item) {
+	put('said', `${now.how}${words(item)}`);
+	put('report', item.result.stdout);
+	const status = item.result.status;
+	put('status', `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`);
+	const ps = item.problems;
+	$('problems').hidden = ps.length === 0;
+	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
+}
+
+// The options a picture was remade with, what was found of its ink, and the
+// downloads of the item.
+export function remaking(item) {
+	$('options').hidden = !item.pic;
+	$('bmp-row').hidden = item.kind === 'bmp';
+	put('getbmp', `Download ${item.name}.bmp`);
+	put('gettxt', `Download ${item.name}.txt`);
+	put('getbin', `Download ${item.name}.bin, the bytes alone`);
+	if (item.pic)
+		setoptions(item.opts);
+	const ink = inkwords(item);
+	$('ink').hidden = !ink;
+	put('ink', ink ?? '');
+}
+
+// Sizes img for a picture { width, height }, or leaves it to the browser
+// when size is null.
+function fit(img, size) {
+	if (!size) {
+		img.removeAttribute('width');
+		img.removeAttribute('height');
+		return;
+	}
+	// Whole screen pixels a pixel for a small picture, up to 200 high and, where
+	// it can be, 480 wide, but never under 40 high (a wide one scrolls); a
+	// large one made 200 high.
+	const k = size.height <= 200
+		? Math.max(Math.ceil(40 / size.height), Math.min(Math.floor(200 / size.height), Math.floor(480 / size.width)))
+		: 200 / size.height;
+	img.width = Math.max(1, Math.round(size.width * k));
+	img.height = Math.round(size.height * k);
+}
+
+// Draws the ten rows of the listing of item beside the picture, timing it.
+export function preview(item) {
+	const t = performance.now();
+	const grid = item.grid;
+	const size = grid.width <= 64 ? 20 : 16;
+	draw($('preview'), grid, size);
+	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
+	labels(style(item).prefix, size);
+	performance.measure('dbpix-draw', { start: t, end: performance.now() });
+}
+
+// The row labels beside the preview, prefix0 at the top, each size high:
+// the ten made once, and each changed only where it differs.
+function labels(prefix, size = null) {
+	const box = $('labels');
+	while (box.children.length < 10)
+		box.append(document.createElement('span'));
+	[...box.children].forEach((s, n) => {
+		if (s.textContent !== `${prefix}${n}`)
+			s.textContent = `${prefix}${n}`;
+		if (size !== null && s.style.height !== `${size}px`) {
+			s.style.height = `${size}px`;
+			s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
+		}
+	});
+}
+
+// Shows the listing of item (the one shown) in the syntax chosen: its first
+// lines, as many as can be laid out at once.
+export function listing(item = now.item) {
+	if (!item)
+		return;
+	const bytes = item.result.listing;
+	let end = 0, lines = 1;
+	for (let k = 0; k < bytes.length; k++)
+		if (bytes[k] === 0x0a && lines++ === shownlines)
+			end = k - 1;
+	const head = lines > shownlines ? bytes.subarray(0, end) : bytes;
+	put('listing', restyle(ascii.decode(head), style(item)).replaceAll('\r\n', '\n'));
+	put('more', lines > shownlines
+		? `The first ${shownlines} of its ${lines} lines; the download and the copy hold them all.`
+		: '');
+	labels(style(item).prefix);
+}
+
+// Shows in img the picture in bytes, of the type: a small one at once from
+// a data: URL; a larger one, once the listing and the preview are on the
+// screen, from a blob: URL, as the browser takes as long to register it as
+// all the rest; the URL given up once the picture is loaded, or has failed
+// to, as one taken away while it loads leaves the picture cut short.
+function source(img, bytes, type) {
+	if (bytes.length <= 4096) {
+		let s = '';
+		for (let k = 0; k < bytes.length; k += 8192)
+			s += String.fromCharCode(...bytes.subarray(k, k + 8192));
+		img.src = `data:${type};base64,${btoa(s)}`;
+		return;
+	}
+	img.removeAttribute('src');
+	const item = now.item;
+	requestAnimationFrame(() => setTimeout(() => {
+		if (now.item !== item)
+			return;
+		const u = URL.createObjectURL(new Blob([bytes], { type }));
+		const done = () => {
+			URL.revokeObjectURL(u);
+			img.removeEventListener('load', done);
+			img.removeEventListener('error', done);
+		};
+		img.addEventListener('load', done);
+		img.addEventListener('error', done);
+		img.src = u;
+	}));
+}
+
+// The type of the picture in bytes, by its first bytes.
+function mime(bytes) {
+	const at = (s, k = 0) => [...s].every((c, i) => bytes[k + i] === c.charCodeAt(0));
+	if (at('\x89PNG'))
+		return 'image/png';
+	if (at('GIF8'))
+		return 'image/gif';
+	if (at('RIFF') && at('WEBP', 8))
+		return 'image/webp';
+	if (bytes[0] === 0xff && bytes[1] === 0xd8)
+		return 'image/jpeg';
+	return 'image/bmp';
+}
