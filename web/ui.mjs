@@ -7,121 +7,10 @@ import { draw, thumbnail } from './preview.mjs';
 import { restyle } from './syntax.mjs';
 import { $, button, options, put, setoptions, style } from './ui-dom.mjs';
 import { tell, told } from './ui-messages.mjs';
+import { wiredownloads } from './ui-downloads.mjs';
 import { list } from './ui-list.mjs';
+import { add, load, offer, readback } from './ui-load.mjs';
 import { listing, pictures, present, preview, remaking, report, show, showwith, shown } from './ui-show.mjs';
-
-let loads = 0;
-
-// Downloads.
-
-// Offers bytes as a download named name, through one link kept in the page:
-// a link taken out of it at once may be gone before the browser follows it.
-let saver = null;
-function save(name, bytes, type) {
-	if (!saver) {
-		saver = document.createElement('a');
-		saver.hidden = true;
-		document.body.append(saver);
-	}
-	const u = URL.createObjectURL(new Blob([bytes], { type }));
-	saver.href = u;
-	saver.download = name;
-	saver.click();
-	setTimeout(() => URL.revokeObjectURL(u), 60000);
-}
-
-// The bytes of the ASCII text s.
-function latin(s) {
-	return Uint8Array.from(s, (c) => c.charCodeAt(0));
-}
-
-// Loading.
-
-// Adds the new items after at (at the end when null) and shows the first,
-// saying how with how.
-function add(made, at = null, how = '') {
-	if (made.length === 0)
-		return;
-	insert(made, at);
-	present(made[0], how);
-}
-
-// Loads each of files, saying what is wrong with any of them next to near.
-async function load(files, near = $('files')) {
-	const why = [];
-	const made = [];
-	const wides = [];
-	for (const f of files) {
-		let bytes;
-		try {
-			bytes = new Uint8Array(await f.arrayBuffer());
-		} catch {
-			why.push(`${f.name}: Read error: the file could not be read.`);
-			continue;
-		}
-		try {
-			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value), f);
-			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
-			made.push(...got);
-		} catch (e) {
-			why.push(`${f.name}: ${e.message}`);
-			if (e.wide)
-				wides.push(e.wide);
-		}
-	}
-	offer(wides);
-	add(made);
-	tell(near, ...why);
-	// How many loads have ended, for whoever waits on one.
-	document.documentElement.dataset.loads = String(++loads);
-}
-
-// Offers, for each picture too wide for the tool, what would fit: its
-// first columns cropped, or pictures of a width the user gives.
-function offer(wides) {
-	$('wide').replaceChildren(...wides.map((w, k) => {
-		const div = document.createElement('div');
-		div.setAttribute('role', 'group');
-		div.setAttribute('aria-label', `What to take of ${w.name}`);
-		const say = Object.assign(document.createElement('p'), {
-			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
-		});
-		const done = (what) => (e) => {
-			let made;
-			try {
-				made = what();
-			} catch (err) {
-				tell(e.currentTarget, `${w.name}: ${err.message}`);
-				return;
-			}
-			tell();
-			div.remove();
-			$('wide').hidden = $('wide').children.length === 0;
-			add(made);
-		};
-		const crop = ({ pad, width }) => button(`Its first ${width} columns, padded to ${pad}`, done(() => [cropped(w, pad)]));
-		const each = Object.assign(document.createElement('input'), {
-			type: 'number', min: '1', step: '1', value: String(splitwidth(w)), id: `split-${k}`,
-		});
-		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
-		const ways = document.createElement('p'), cut = document.createElement('p');
-		ways.append(...crops().flatMap((c) => [crop(c), ' ']));
-		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
-		div.append(say, ways, cut);
-		return div;
-	}));
-	$('wide').hidden = wides.length === 0;
-}
-
-// The listing s pasted, from the control near, drawn as the pictures it holds.
-function readback(s, near) {
-	try {
-		add(fromlisting('pasted', s, $('order').value, Number($('cwidth').value)));
-		tell(near);
-	} catch (e) {
-		tell(near, `pasted: ${e.message}`);
-	}
-}
 
 // The controls, each wired once.
 
@@ -175,38 +64,7 @@ $('remake').addEventListener('click', async () => {
 	}
 });
 
-$('getbmp').addEventListener('click', () => {
-	save(`${shown().name}.bmp`, shown().bmp, 'image/bmp');
-	told($('getbmp'), `${shown().name}.bmp is offered as a download.`);
-});
-$('gettxt').addEventListener('click', () => {
-	save(`${shown().name}.txt`, latin(listingtext(shown(), style(shown()))), 'text/plain');
-	told($('gettxt'), `${shown().name}.txt is offered as a download.`);
-});
-$('getbin').addEventListener('click', () => {
-	save(`${shown().name}.bin`, bytesof(shown(), $('order').value), 'application/octet-stream');
-	told($('getbin'), `${shown().name}.bin is offered as a download.`);
-});
-$('getall').addEventListener('click', () => {
-	save('listings.txt', latin(combined({ syntax: $('syntax').value, order: $('order').value, comment: $('comment').checked })), 'text/plain');
-	told($('getall'), `listings.txt, ${items.length} ${items.length === 1 ? 'picture' : 'pictures'}, is offered as a download.`);
-});
-
-$('copy').addEventListener('click', async () => {
-	const s = listingtext(shown(), style(shown()));
-	try {
-		await navigator.clipboard.writeText(s);
-	} catch {
-		// Where the clipboard API is refused, copy a selection as a user would.
-		const t = Object.assign(document.createElement('textarea'), { value: s });
-		document.body.append(t);
-		t.select();
-		document.execCommand('copy');
-		t.remove();
-	}
-	$('copied').textContent = 'Copied.';
-	setTimeout(() => ($('copied').textContent = ''), 4000);
-});
+wiredownloads();
 
 $('draw').addEventListener('click', () => readback($('pasted').value, $('draw')));
 
