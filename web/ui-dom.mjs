@@ -1,5 +1,4 @@
-// The page's elements for the view: found by id, their text set, buttons
-// made, and the options its controls show read and set.
+// The page's elements, found and written, and the options its controls show.
 
 // The element of the page with the id.
 export const $ = (id) => document.getElementById(id);

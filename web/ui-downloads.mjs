@@ -1,5 +1,4 @@
-// What the page gives out: the downloads of the item shown and of them all,
-// and its listing copied.
+// What the page gives out: the downloads, and the listing copied.
 import { bytesof, combined, items, listingtext } from './items.mjs';
 import { $, style } from './ui-dom.mjs';
 import { told } from './ui-messages.mjs';

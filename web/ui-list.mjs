@@ -1,5 +1,4 @@
-// The list of pictures: an entry for each, its thumbnail, its box of label
-// prefix, and the buttons that show, move and remove it.
+// The list of pictures: an entry each, to show, relabel, move and remove it.
 import { drop, items, move, rename } from './items.mjs';
 import { thumbnail } from './preview.mjs';
 import { $, button } from './ui-dom.mjs';

@@ -1,5 +1,4 @@
-// Loading: files, listings pasted and the items made of them added and
-// shown, what was wrong said; for a picture too wide, what would fit offered.
+// Loading: files and listings made into items and shown, too wide ones offered.
 import { cropped, crops, fromfile, fromlisting, insert, split, splitwidth } from './items.mjs';
 import { $, button, options } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';

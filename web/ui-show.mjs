@@ -1,5 +1,4 @@
-// The picture shown: the page set up for it, part by part, its pictures,
-// what the tool said of it, its preview and its listing.
+// The item shown: the page set up for it, part by part, and those parts.
 import { inkwords, words } from './items.mjs';
 import { draw } from './preview.mjs';
 import { restyle } from './syntax.mjs';
