@@ -42,3 +42,14 @@ readme() {
 		exit 1
 	}
 }
+
+# pillow ARGS: python3 ARGS with a python3 that has Pillow: the first on the
+# path, or else Debian's own.
+pillow() {
+	local py
+	for py in "$(type -P python3)" /usr/bin/python3; do
+		[ -x "$py" ] && "$py" -c 'import PIL' 2>/dev/null && { "$py" "$@"; return; }
+	done
+	echo "no python3 with Pillow" >&2
+	return 127
+}

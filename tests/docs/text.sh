@@ -33,15 +33,8 @@ if [ "${1:-}" = --readme ]; then
 	exit $failed
 fi
 
-# python3: Debian's, which has Pillow, when the first on the path has not.
-python3() {
-	local py
-	for py in "$(type -P python3)" /usr/bin/python3; do
-		[ -x "$py" ] && "$py" -c 'import PIL' 2>/dev/null && { "$py" "$@"; return; }
-	done
-	echo "no python3 with Pillow" >&2
-	return 127
-}
+# python3, as the README's Pillow recipes call it: one that has Pillow.
+python3() { pillow "$@"; }
 
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case=$2

@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const need = (v) => {
@@ -61,6 +62,22 @@ export async function start(kind = 'chromium') {
 		s.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && events.push(`${e.state}`));
 	}
 	return { browser, downloads, kind, events };
+}
+
+// The browsers the page is tried in: chromium, and firefox-esr where it is
+// installed.
+export const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
+
+// Each browser of kinds, started before the tests of the file that asks and
+// closed after them: an object by kind, filled once those tests begin.
+export function everybrowser() {
+	const browsers = {};
+	before(async () => {
+		for (const k of kinds)
+			browsers[k] = await start(k);
+	});
+	after(() => Promise.all(Object.values(browsers).map((b) => b.browser.close())));
+	return browsers;
 }
 
 // Opens the page from the disk in a new tab of b, logging every request it

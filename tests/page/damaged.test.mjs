@@ -3,17 +3,10 @@
 // while sound files from several encoders, animated ones too, are taken.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, messages, made, native, open, put, start } from './browser.mjs';
+import { test } from 'node:test';
+import { choose, download, everybrowser, kinds, made, messages, native, open, put } from './browser.mjs';
 
-const browsers = { chromium: null, firefox: null };
-const have = { chromium: true, firefox: fs.existsSync('/usr/bin/firefox-esr') };
-before(async () => {
-	for (const k of Object.keys(browsers))
-		if (have[k])
-			browsers[k] = await start(k);
-});
-after(() => Promise.all(Object.values(browsers).map((b) => b?.browser.close())));
+const browsers = everybrowser();
 
 // A 2000 x 10 picture of noise, so that its PNG is some 2.5 kB of pixel data.
 const wide = fs.readFileSync(made('noise.png', 'pgmnoise -randomseed=7 2000 10 | pamditherbw -threshold | pnmtopng'));
@@ -53,9 +46,9 @@ const damaged = [
 		new RegExp(`^cut\\.webp: a damaged WebP file: its RIFF header gives ${webp.length} bytes and the file holds ${webp.length - 40}: it was cut short\\.$`)],
 ];
 
-for (const kind of Object.keys(browsers))
+for (const kind of kinds)
 	for (const [what, name, bytes, why] of damaged)
-		test(`${kind}: ${what} is refused by name, saying what is wrong`, { skip: !have[kind] && `no ${kind}` }, async () => {
+		test(`${kind}: ${what} is refused by name, saying what is wrong`, async () => {
 			const t = await open(browsers[kind]);
 			await choose(t, put(name, bytes()));
 			const m = await messages(t);
@@ -77,8 +70,8 @@ const sound = [
 	['a lossy WebP', 'ok.webp', () => webp],
 	['a lossless WebP with alpha (Pillow)', 'alpha.webp', () => fs.readFileSync(made('alpha.webp', '/usr/bin/python3 -c "import sys; from PIL import Image; Image.open(\'ok.pbm\').convert(\'LA\').save(sys.stdout.buffer, \'WEBP\', lossless=True)"'))],
 ];
-for (const kind of Object.keys(browsers))
-	test(`${kind}: sound files of every kind are taken`, { skip: !have[kind] && `no ${kind}` }, async () => {
+for (const kind of kinds)
+	test(`${kind}: sound files of every kind are taken`, async () => {
 		const t = await open(browsers[kind]);
 		for (const [what, name, bytes] of sound) {
 			await choose(t, put(name, bytes()));

@@ -3,19 +3,11 @@
 // browsers that can give them; where a browser cannot, the first frame and a
 // message saying so.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { choose, download, made, messages, native, open, pagefile, put, rowsof, sh, start } from './browser.mjs';
+import { choose, download, everybrowser, kinds, made, messages, native, open, pagefile, put, rowsof, sh } from './browser.mjs';
 
-const browsers = { chromium: null, firefox: null };
-const have = { chromium: true, firefox: fs.existsSync('/usr/bin/firefox-esr') };
-before(async () => {
-	for (const k of Object.keys(browsers))
-		if (have[k])
-			browsers[k] = await start(k);
-});
-after(() => Promise.all(Object.values(browsers).map((b) => b?.browser.close())));
+const browsers = everybrowser();
 
 // Three frames: the glyph, a box drawn over it (a frame smaller than the
 // picture, the one before kept under it), and the glyph in negative.
@@ -34,9 +26,9 @@ print(json.dumps([[''.join('1' if f.getpixel((x, y)) < 128 else '0' for x in ran
 
 const names = (t) => t.p.$$eval('#list .pick', (bs) => bs.map((x) => x.textContent));
 
-for (const kind of Object.keys(browsers))
+for (const kind of kinds)
 	for (const [what, file] of files)
-		test(`${kind}: an animated ${what}, every frame a picture of its own`, { skip: !have[kind] && `no ${kind}` }, async () => {
+		test(`${kind}: an animated ${what}, every frame a picture of its own`, async () => {
 			const t = await open(browsers[kind]);
 			const want = frames(file);
 			assert.equal(want.length, 3);

@@ -3,18 +3,10 @@
 // row labels never overlap, the two pictures keep their proportions, and each
 // item of the list has a thumbnail of its rows.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, made, native, open, put, rowsof, start } from './browser.mjs';
+import { test } from 'node:test';
+import { choose, download, everybrowser, examples, kinds, made, native, open, put, rowsof } from './browser.mjs';
 
-const browsers = { chromium: null, firefox: null };
-const have = { chromium: true, firefox: fs.existsSync('/usr/bin/firefox-esr') };
-before(async () => {
-	for (const k of Object.keys(browsers))
-		if (have[k])
-			browsers[k] = await start(k);
-});
-after(() => Promise.all(Object.values(browsers).map((b) => b?.browser.close())));
+const browsers = everybrowser();
 
 const wide = made('wide.png', 'pgmnoise -randomseed=7 2000 10 | pamditherbw -threshold | pnmtopng');
 
@@ -42,8 +34,8 @@ const measure = (t) => t.p.evaluate(() => {
 	};
 });
 
-for (const kind of Object.keys(browsers))
-	test(`${kind}: a 2000 x 10 PNG: labels apart, proportions kept, the preview in its scroll region`, { skip: !have[kind] && `no ${kind}` }, async () => {
+for (const kind of kinds)
+	test(`${kind}: a 2000 x 10 PNG: labels apart, proportions kept, the preview in its scroll region`, async () => {
 		const t = await open(browsers[kind]);
 		await t.p.setViewport?.({ width: 1024, height: 768 });
 		await choose(t, wide);
@@ -76,8 +68,8 @@ for (const kind of Object.keys(browsers))
 		await t.p.close();
 	});
 
-for (const kind of Object.keys(browsers))
-	test(`${kind}: each item of the list has a thumbnail of its first columns`, { skip: !have[kind] && `no ${kind}` }, async () => {
+for (const kind of kinds)
+	test(`${kind}: each item of the list has a thumbnail of its first columns`, async () => {
 		const t = await open(browsers[kind]);
 		await choose(t, `${examples}/glyph.bmp`, wide);
 		await t.p.click('#list li:nth-child(2) .pick');

@@ -4,17 +4,10 @@
 // native tool gives the expected rows of, and the page's listing is the
 // native tool's listing of that BMP.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fill, fixtures, messages, native, open, put, rowsof, start, violations } from './browser.mjs';
+import { test } from 'node:test';
+import { choose, download, everybrowser, examples, fill, fixtures, kinds, messages, native, open, put, rowsof, violations } from './browser.mjs';
 
-const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
-const browsers = {};
-before(async () => {
-	for (const k of kinds)
-		browsers[k] = await start(k);
-});
-after(() => Promise.all(Object.values(browsers).map((b) => b.browser.close())));
+const browsers = everybrowser();
 
 const glyph = `${examples}/glyph.bmp`;
 const hi = rowsof(native(glyph).listing); // top row first

@@ -4,18 +4,12 @@
 // outline font is compared with FreeType's rendering through Pillow.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { download, fill, fixtures, native, open, put, rowsof, scratch, sh, start } from './browser.mjs';
+import { test } from 'node:test';
+import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
 const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
-const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
-const browsers = {};
-before(async () => {
-	for (const k of kinds)
-		browsers[k] = await start(k);
-});
-after(() => Promise.all(Object.values(browsers).map((b) => b.browser.close())));
+const browsers = everybrowser();
 
 // Every character the built-in font name holds: those of its BDF of
 // ASCII, Latin-1, the dashes, quotes and dots of General Punctuation, and
