@@ -113,15 +113,22 @@ export async function decode(bytes, blob = null) {
 		bitmap.close();
 		throw refusal({ width, height });
 	}
+	const pic = rgba(bitmap);
+	performance.measure('dbpix-decode', { start: t, end: performance.now() });
+	return pic;
+}
+
+// The pixels of image, an ImageBitmap or a VideoFrame, as a picture
+// { data, width, height } of RGBA bytes; image is closed.
+export function rgba(image) {
+	const width = image.displayWidth ?? image.width, height = image.displayHeight ?? image.height;
 	const canvas = document.createElement('canvas');
 	canvas.width = width;
 	canvas.height = height;
 	const g = canvas.getContext('2d', { willReadFrequently: true });
-	g.drawImage(bitmap, 0, 0);
-	bitmap.close();
-	const data = g.getImageData(0, 0, width, height).data;
-	performance.measure('dbpix-decode', { start: t, end: performance.now() });
-	return { data, width, height };
+	g.drawImage(image, 0, 0);
+	image.close();
+	return { data: g.getImageData(0, 0, width, height).data, width, height };
 }
 
 // The pixels of a picture too wide for one canvas, as decode gives them,

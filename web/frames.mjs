@@ -2,6 +2,7 @@
 // gives them, each whole as it is shown; where a browser has none, only the
 // first frame can be had, from decode.mjs.
 import { kind } from './check.mjs';
+import { rgba } from './decode.mjs';
 
 const types = { gif: 'image/gif', png: 'image/png', webp: 'image/webp' };
 
@@ -17,15 +18,7 @@ export async function allframes(bytes) {
 		await d.completed;
 		const out = [];
 		for (let k = 0; k < d.tracks.selectedTrack.frameCount; k++) {
-			const { image } = await d.decode({ frameIndex: k });
-			const width = image.displayWidth, height = image.displayHeight;
-			const canvas = document.createElement('canvas');
-			canvas.width = width;
-			canvas.height = height;
-			const g = canvas.getContext('2d', { willReadFrequently: true });
-			g.drawImage(image, 0, 0);
-			image.close();
-			out.push({ data: g.getImageData(0, 0, width, height).data, width, height });
+			out.push(rgba((await d.decode({ frameIndex: k })).image));
 		}
 		return out;
 	} catch {
