@@ -134,7 +134,8 @@ export async function download(t, sel) {
 		document.addEventListener('click', (e) => (window.lastclick = e.target.id || e.target.tagName), { once: true, capture: true });
 	});
 	await t.p.click(sel);
-	for (let k = 0; k < 200; k++) {
+	// Up to 30 s: a browser on a busy machine can take many seconds to begin.
+	for (let k = 0; k < 600; k++) {
 		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part)$/.test(f) && !f.startsWith('.'));
 		const parts = fs.readdirSync(dir).filter((f) => /\.(crdownload|part)$/.test(f));
 		if (done.length === 1 && parts.length === 0) {
