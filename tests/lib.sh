@@ -53,3 +53,18 @@ pillow() {
 	echo "no python3 with Pillow" >&2
 	return 127
 }
+
+# have PROGRAM...: ends the script with 77, a skip, unless each is here;
+# pillow stands for a python3 with Pillow, as the script's python3 runs it.
+have() {
+	local p
+	for p in "$@"; do
+		if [ "$p" = pillow ]; then
+			python3 -c 'import PIL' 2>/dev/null && continue
+		elif command -v "$p" >/dev/null; then
+			continue
+		fi
+		echo "$p is not installed"
+		exit 77
+	done
+}

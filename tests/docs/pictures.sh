@@ -129,19 +129,6 @@ fi
 # python3, as the README's Pillow recipes call it: one that has Pillow.
 python3() { pillow "$@"; }
 
-# have PROGRAM...: skips the case unless each is here.
-have() {
-	local p
-	for p in "$@"; do
-		if [ "$p" = pillow ]; then
-			python3 -c 'import PIL' 2>/dev/null && continue
-		elif command -v "$p" >/dev/null; then
-			continue
-		fi
-		echo "$p is not installed"
-		exit 77
-	done
-}
 
 # field OFF LEN: the little-endian unsigned field of pic.bmp at OFF.
 field() { od -An -tu"$2" -j "$1" -N "$2" "$scratch/pic.bmp" | tr -d ' '; }

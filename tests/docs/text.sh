@@ -38,15 +38,7 @@ python3() { pillow "$@"; }
 
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case=$2
-for p in pcf2bdf file ${needs[$case]}; do
-	if [ "$p" = pillow ]; then
-		python3 -c 'import PIL' 2>/dev/null && continue
-	elif command -v "$p" >/dev/null; then
-		continue
-	fi
-	echo "$p is not installed"
-	exit 77
-done
+have pcf2bdf file ${needs[$case]}
 [ -e /usr/share/fonts/X11/misc/6x10.pcf.gz ] || { echo "xfonts-base is not installed"; exit 77; }
 workdir
 cd "$work" || exit 1
