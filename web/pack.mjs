@@ -1,10 +1,11 @@
 // Makes the page one file: node pack.mjs MODULE.wasm OUT.html puts the
-// style sheet, the ES modules from ui.mjs down and the WebAssembly module
+// style sheet, the ES modules from view/ui.mjs down and the WebAssembly module
 // (in base64) into page.html, so that it needs nothing beside it.
 //
 // Each module becomes a function whose result is its exports, run once
 // before the modules that import it. The modules keep to what this reads:
-// `import { a, b as c } from './x.mjs';` lines and `export` before a
+// `import { a, b as c } from './x.mjs';` lines (or '../part/x.mjs', a
+// module of another folder) and `export` before a
 // function, class, const or let.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,7 +19,7 @@ const fail = (why) => {
 	process.exit(1);
 };
 
-const done = new Map(); // file -> the name its exports go by
+const done = new Map(); // file, from web/ -> the name its exports go by
 const parts = [];
 
 // Adds file and what it imports, those first; returns its exports' name.
@@ -29,8 +30,8 @@ function add(file) {
 	done.set(file, name);
 	let src = read(file);
 	const head = [];
-	src = src.replace(/^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w.-]+)';\n/gm, (_, names, dep) => {
-		const from = add(dep);
+	src = src.replace(/^import\s*\{([^}]*)\}\s*from\s*'((?:\.|\.\.\/[\w-]+)\/[\w.-]+)';\n/gm, (_, names, dep) => {
+		const from = add(path.posix.join(path.posix.dirname(file), dep));
 		const list = names.split(',').map((n) => n.trim()).filter(Boolean)
 			.map((n) => n.replace(/^(\w+)\s+as\s+(\w+)$/, '$1: $2'));
 		head.push(`const { ${list.join(', ')} } = ${from};`);
@@ -47,11 +48,11 @@ function add(file) {
 	return name;
 }
 
-add('ui.mjs');
+add('view/ui.mjs');
 const wasm = fs.readFileSync(wasmfile).toString('base64');
 let js = parts.join('\n\n');
 if (!js.includes("'@DBPIX_WASM@'"))
-	fail('core.mjs holds no place for the module');
+	fail('module/core.mjs holds no place for the module');
 js = js.replace("'@DBPIX_WASM@'", () => `'${wasm}'`);
 if (/<\/script|<!--/i.test(js))
 	fail('the script holds what would end it inside the page');
@@ -62,5 +63,5 @@ const put = (what, by) => {
 	html = html.replace(what, () => by);
 };
 put('<link rel="stylesheet" href="page.css">', `<style>\n${read('page.css')}</style>`);
-put('<script type="module" src="ui.mjs"></script>', `<script type="module">\n${js}\n</script>`);
+put('<script type="module" src="view/ui.mjs"></script>', `<script type="module">\n${js}\n</script>`);
 fs.writeFileSync(out, html);

@@ -1,5 +1,5 @@
 // The text's controls: a line drawn in a font, a font opened, a blank picture.
-import { addfont, blank, fromtext, retext } from './items.mjs';
+import { addfont, blank, fromtext, retext } from '../model/items.mjs';
 import { $ } from './ui-dom.mjs';
 import { add, offer } from './ui-load.mjs';
 import { show, shown } from './ui-show.mjs';

@@ -1,7 +1,7 @@
 // The item shown: the page set up for it, part by part, and those parts.
-import { inkwords, words } from './items.mjs';
-import { draw } from './preview.mjs';
-import { restyle } from './syntax.mjs';
+import { inkwords, words } from '../model/items.mjs';
+import { draw } from '../listing/preview.mjs';
+import { restyle } from '../listing/syntax.mjs';
 import { $, put, setoptions, style } from './ui-dom.mjs';
 import { reveal } from './ui-messages.mjs';
 

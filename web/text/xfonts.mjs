@@ -2,7 +2,7 @@
 // Debian's xfonts-base (font-misc-misc), public domain: "Public domain font.
 // Share and enjoy." Their ASCII, Latin-1, punctuation and euro and the
 // glyph each draws for a character it lacks, as pcf2bdf gives them: made by
-// web/mkfonts.mjs, not by hand. A glyph is its code point in hexadecimal,
+// web/text/mkfonts.mjs, not by hand. A glyph is its code point in hexadecimal,
 // its advance, the width, height and offsets of its bitmap (BDF's DWIDTH and
 // BBX), left out when they are the font's metrics, and the bitmap's rows in
 // hexadecimal, as BDF writes them.

@@ -3,20 +3,20 @@
 // and a listing read back, is remade into a BMP first; a text, a blank
 // picture and any picture edited by hand are written as a BMP from their
 // pixels.
-import { binary } from './bin.mjs';
-import { problems, readbmp } from './bmpinfo.mjs';
-import { compile, convert } from './core.mjs';
-import { iscarray, readcarray } from './carray.mjs';
-import { frames } from './check.mjs';
-import { biggest, decode, decodetiles } from './decode.mjs';
-import { openfont } from './fonts.mjs';
-import { allframes } from './frames.mjs';
-import { pixels, readlisting } from './readback.mjs';
+import { binary } from '../listing/bin.mjs';
+import { problems, readbmp } from '../pictures/bmpinfo.mjs';
+import { compile, convert } from '../module/core.mjs';
+import { iscarray, readcarray } from '../listing/carray.mjs';
+import { frames } from '../pictures/check.mjs';
+import { biggest, decode, decodetiles } from '../pictures/decode.mjs';
+import { openfont } from '../text/fonts.mjs';
+import { allframes } from '../pictures/frames.mjs';
+import { pixels, readlisting } from '../listing/readback.mjs';
 import { Pencil } from './pencil.mjs';
-import { columns, defaults, ground, remake, widest, writebmp } from './remake.mjs';
-import { goodprefix, nameprefix, restyle } from './syntax.mjs';
-import { drawtext } from './text.mjs';
-import { badsplit, cropwidth, pieces } from './wide.mjs';
+import { columns, defaults, ground, remake, widest, writebmp } from '../pictures/remake.mjs';
+import { goodprefix, nameprefix, restyle } from '../listing/syntax.mjs';
+import { drawtext } from '../text/text.mjs';
+import { badsplit, cropwidth, pieces } from '../pictures/wide.mjs';
 
 let ids = 0;
 const ascii = new TextDecoder('latin1');

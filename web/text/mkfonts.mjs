@@ -1,5 +1,5 @@
 // Writes xfonts.mjs, the page's built-in fonts, to standard output:
-//   node web/mkfonts.mjs >web/xfonts.mjs
+//   node web/text/mkfonts.mjs >web/text/xfonts.mjs
 // from the BDF that pcf2bdf makes of each of Debian's xfonts-base fonts
 // named below: the characters wanted (below) and the glyph each draws for a
 // character it lacks, the BDF's own numbers and bitmap rows kept.
@@ -40,7 +40,7 @@ process.stdout.write(`// The page's built-in fonts: ${names.join(', ')}, the X11
 // Debian's xfonts-base (font-misc-misc), public domain: "Public domain font.
 // Share and enjoy." Their ASCII, Latin-1, punctuation and euro and the
 // glyph each draws for a character it lacks, as pcf2bdf gives them: made by
-// web/mkfonts.mjs, not by hand. A glyph is its code point in hexadecimal,
+// web/text/mkfonts.mjs, not by hand. A glyph is its code point in hexadecimal,
 // its advance, the width, height and offsets of its bitmap (BDF's DWIDTH and
 // BBX), left out when they are the font's metrics, and the bitmap's rows in
 // hexadecimal, as BDF writes them.

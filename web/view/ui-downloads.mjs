@@ -1,5 +1,5 @@
 // What the page gives out: the downloads, and the listing copied.
-import { bytesof, combined, items, listingtext } from './items.mjs';
+import { bytesof, combined, items, listingtext } from '../model/items.mjs';
 import { $, style } from './ui-dom.mjs';
 import { told } from './ui-messages.mjs';
 import { shown } from './ui-show.mjs';
