@@ -7,6 +7,9 @@ import { ispcf, readpcf } from './pcf.mjs';
 import { xfonts } from './xfonts.mjs';
 
 const biggest = 64 * 1024 * 1024; // bytes in a font file, or unpacked from one
+export const most = 32; // fonts opened and kept at once
+const kept = 1 << 27; // the pixels of the glyphs of all of them
+let spent = 0;
 const read = new Map();
 const opened = new Map();
 
@@ -34,18 +37,35 @@ export function builtin(name) {
 	return read.get(name);
 }
 
-// The bytes of the gzip file bytes unpacked; throws an Error when they
-// cannot be.
+// The bytes of the gzip file bytes unpacked, read a piece at a time and
+// stopped the moment they pass biggest; throws an Error when they cannot be.
 async function gunzip(bytes) {
+	const r = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
+	const pieces = [];
+	let n = 0;
 	try {
-		const s = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-		const out = new Uint8Array(await new Response(s).arrayBuffer());
-		if (out.length > biggest)
-			throw new Error();
-		return out;
+		for (;;) {
+			const { done, value } = await r.read();
+			if (done)
+				break;
+			if ((n += value.length) > biggest)
+				break;
+			pieces.push(value);
+		}
 	} catch {
 		throw new Error('a gzip file that does not unpack into a font.');
 	}
+	if (n > biggest) {
+		r.cancel().catch(() => {});
+		throw new Error(`too big: a gzip file that unpacks to more than ${biggest} bytes, the most this page takes.`);
+	}
+	const out = new Uint8Array(n);
+	let at = 0;
+	for (const p of pieces) {
+		out.set(p, at);
+		at += p.length;
+	}
+	return out;
 }
 
 // Whether bytes begin as an outline font does: TrueType, OpenType, a
@@ -74,14 +94,24 @@ export async function readfont(bytes) {
 
 // Adds the font in the file named file, with the bytes, to those a text can
 // be drawn in: { key, label, bitmap } or { key, label, family }, family the
-// name the outline font is loaded under. Throws as readfont does.
+// name the outline font is loaded under. Throws as readfont does, and when
+// most fonts, or fonts of kept pixels, are open already.
 export async function openfont(file, bytes) {
+	if (opened.size >= most)
+		throw new Error(`${most} fonts are open already, the most this page keeps; reload it to open others.`);
 	const f = await readfont(bytes);
 	const e = { key: `file:${opened.size + 1}`, label: file };
 	if (f.outline)
 		e.family = await loadface(f.outline);
-	else
+	else {
+		let n = 0;
+		for (const g of new Set(f.bitmap.glyphs.values()))
+			n += g.bits.length;
+		if (spent + n > kept)
+			throw new Error(`the fonts open already and this one hold more than ${kept} pixels, the most this page keeps; reload it to open others.`);
+		spent += n;
 		e.bitmap = f.bitmap;
+	}
 	opened.set(e.key, e);
 	return e;
 }
