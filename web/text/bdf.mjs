@@ -16,27 +16,36 @@ export const budget = 1 << 26; // the pixels of all the glyphs of a font
 export const reach = 1024;
 
 // The code point of each code of the charset registry-encoding, a Map, or
-// null when the codes are taken as code points (ISO 10646, Latin-1, or a
-// set not known here).
+// null when the codes are taken as code points (ISO 10646, Latin-1, or no
+// charset given). Of a set not known here only ASCII is taken, the Map's
+// unknown its name.
 const maps = new Map();
 export function charmap(registry, encoding) {
 	const name = `${registry}-${encoding}`.toLowerCase();
-	if (!Object.hasOwn(charsets, name) || charsets[name] === '')
+	if (name === '-' || name === 'iso10646-1' || charsets[name] === '')
 		return null;
 	if (!maps.has(name)) {
 		const map = new Map();
-		for (let c = 0; c < 256; c++)
+		for (let c = 0; c < (Object.hasOwn(charsets, name) ? 256 : 128); c++)
 			map.set(c, c);
-		for (const d of charsets[name].split(' ')) {
-			const [c, cp] = d.split(':');
-			if (cp === '')
-				map.delete(parseInt(c, 16));
-			else
-				map.set(parseInt(c, 16), parseInt(cp, 16));
-		}
+		if (!Object.hasOwn(charsets, name))
+			map.unknown = `${registry}-${encoding}`;
+		else
+			for (const d of charsets[name].split(' ')) {
+				const [c, cp] = d.split(':');
+				if (cp === '')
+					map.delete(parseInt(c, 16));
+				else
+					map.set(parseInt(c, 16), parseInt(cp, 16));
+			}
 		maps.set(name, map);
 	}
 	return maps.get(name);
+}
+
+// Why a font holds no glyph, its codes read through map.
+export function noglyph(map) {
+	return new Error(map?.unknown ? `the font holds no glyph this page can place: its charset, ${map.unknown}, is not one it knows, and of such a font only ASCII is taken.` : 'the font holds no glyph.');
 }
 
 // Throws, in the words of fail, unless the offsets x, y and the advance
@@ -154,6 +163,6 @@ export function readbdf(text) {
 			fallback = cp;
 	}
 	if (glyphs.size === 0)
-		throw new Error('the font holds no glyph.');
+		throw noglyph(map);
 	return { name: props.get('FAMILY_NAME') && !name ? props.get('FAMILY_NAME') : name, ascent, descent, fallback, glyphs };
 }

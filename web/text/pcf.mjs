@@ -2,7 +2,7 @@
 // once ungzipped) read into the shape bdf.mjs gives, as pcf2bdf would: a
 // short driver over one reader a table. Every count and offset is unsigned
 // as the format has it, and checked against the file before it is followed.
-import { budget, charmap, within } from './bdf.mjs';
+import { budget, charmap, noglyph, within } from './bdf.mjs';
 
 const PROPERTIES = 1, ACCELERATORS = 2, METRICS = 4, BITMAPS = 8, ENCODINGS = 32, BDF_ACCELERATORS = 256;
 const COMPRESSED_METRICS = 0x100;
@@ -178,7 +178,7 @@ function bitmaps(bytes, b, list) {
 				for (let i = 0; i < 8 && c + i < gw; i++)
 					bits[y * gw + c + i] = msbit ? (x >> (7 - i)) & 1 : (x >> i) & 1;
 			}
-		got.set(k, { adv: w, w: gw, h: gh, x: l, y: -down, bits });
+		got.set(k, { adv: w, w: gw, h: gh, x: l, y: 0 - down, bits }); // 0 - down: never -0
 		return got.get(k);
 	};
 }
@@ -226,7 +226,7 @@ export function readpcf(bytes) {
 	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
 	const { glyphs, fallback } = encodings(table(ENCODINGS), glyph, list.length, map);
 	if (glyphs.size === 0)
-		throw new Error('the font holds no glyph.');
+		throw noglyph(map);
 	const name = typeof props.get('FONT') === 'string' ? props.get('FONT') : '';
 	return { name, ascent, descent, fallback, glyphs };
 }
