@@ -142,6 +142,14 @@ ENDCHAR
 ENDFONT
 `;
 
+// 6x10-KOI8-R's BDF named KOI8-U: its glyphs at the codes where the two
+// differ (Ukrainian letters in KOI8-U, box drawing in KOI8-R) are drawn for
+// the characters of KOI8-U, as pbmtext draws the text's KOI8-U bytes.
+function koi8u() {
+	const f = fs.readFileSync(bdf(`${misc}/6x10-KOI8-R.pcf.gz`), 'latin1').replace(/^CHARSET_ENCODING "R"$/m, 'CHARSET_ENCODING "U"');
+	return put('koi8u.bdf', Buffer.from(f, 'latin1'));
+}
+
 // Each case: what it is, the font as the page is given it (a built-in's
 // name, or a file to open), the BDF pbmtext draws from, the text, what is
 // set besides, and the messages the page gives.
@@ -154,6 +162,9 @@ const cases = [
 		['6x10 (built in) has no "☃" (U+2603): drawn as its default character.'], 1],
 	['a Debian PCF, Latin-2', () => `${misc}/5x8-ISO8859-2.pcf.gz`, () => bdf(`${misc}/5x8-ISO8859-2.pcf.gz`), 'Łódź, Žluťoučký kůň', {}, [],
 		null, 'ISO-8859-2'],
+	['a Debian PCF, ISO 8859-16: the euro at its code, not at the currency sign', () => `${misc}/6x10-ISO8859-16.pcf.gz`, () => bdf(`${misc}/6x10-ISO8859-16.pcf.gz`),
+		'Știință: 5 €, 5 Ș', {}, [], null, 'ISO-8859-16'],
+	['a KOI8-U BDF: Ukrainian letters and box drawing where KOI8-U puts them', () => koi8u(), () => koi8u(), 'Їжак і ґанок ╝╬', {}, [], null, 'KOI8-U'],
 	['6x10, proportional: each letter its ink and a blank column', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Mill,jg!', { advance: 'proportional' }, [], null, null,
 		(f, x) => eachchar(f, x, 'pnmcrop -white -left -right | pnmpad -white -right=1')],
 	['a small BDF, fixed: each letter as wide as the widest', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'AB A', { advance: 'fixed' }, [], null, null,
