@@ -5,6 +5,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
+import zlib from 'node:zlib';
+import { glyph, makepcf } from '../modules/pcfwrite.mjs';
 import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
@@ -286,6 +288,45 @@ for (const kind of kinds)
 			await t.p.close();
 		});
 
+// The ink's first and last rows and columns in rows rs.
+function span(rs) {
+	const cols = rs.flatMap((r) => [r.indexOf('1'), r.lastIndexOf('1')]).filter((x) => x >= 0);
+	return { left: Math.min(...cols), right: Math.max(...cols), top: rs.findIndex((r) => r.includes('1')), bottom: rs.findLastIndex((r) => r.includes('1')) };
+}
+
+// DejaVu Sans opened, each glyph placed by the page in fixed and in
+// proportional advance: the ink on FreeType's rows, its last row the same.
+for (const kind of kinds)
+	for (const advance of ['fixed', 'proportional'])
+		test(`${kind}: an outline font in ${advance} advance: the ink on the rows FreeType puts it`, async () => {
+			const t = await open(browsers[kind]);
+			await font(t, dejavu);
+			await t.p.select('#advance', advance);
+			await type(t, phrase);
+			const base = parseInt(await t.p.$eval('#baseline', (e) => e.placeholder), 10);
+			const [p, q] = [span(rowsof(await listing(t))), span(freetype(dejavu, 10, base, phrase))];
+			assert.ok(Math.abs(p.top - q.top) <= 1 && p.bottom === q.bottom, `rows ${p.top} to ${p.bottom}, FreeType's ${q.top} to ${q.bottom}`);
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
+
+// Letter spacing in an outline font: none after the last character, so
+// the ink ends within the padding of the right edge.
+for (const kind of kinds)
+	test(`${kind}: an outline font spaced 20 columns: no spacing after the last character`, async () => {
+		const t = await open(browsers[kind]);
+		await font(t, dejavu);
+		await t.p.select('#textpad', '4');
+		await number(t, '#spacing', 20);
+		await type(t, 'Hi');
+		const rows = rowsof(await listing(t));
+		const p = span(rows);
+		assert.ok(p.right - p.left > 20, `the ink spans ${p.left} to ${p.right}: no spacing between the letters`);
+		assert.ok(rows[0].length - 1 - p.right <= 3 + 2, `${rows[0].length - 1 - p.right} blank columns after the ink of ${rows[0].length}`);
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
 // Bad fonts and texts: each case what it is, what is done, the messages
 // the page gives under the text's controls, and a check of what it shows
 // after, if any.
@@ -312,6 +353,21 @@ const bad = [
 		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
 		return font(t, put('cut.pcf', fs.readFileSync(f).subarray(0, 300)));
 	}, ['cut.pcf: the font is cut short: a table of it lies past its end.']],
+	['a PCF whose property name lies at a negative offset: refused at once', (t) => font(t, put('negative.pcf', makepcf({
+		glyphs: [glyph(2, 2)], codes: { min2: 0x41, max2: 0x41, min1: 0, max1: 0, dflt: 0x41, index: [0] }, props: [{ name: 'FONT', value: 'x', nameat: 0x80000000 }],
+	}))), ['negative.pcf: the font\'s properties name a string at 2147483648, past their 7 bytes of strings.']],
+	['a gzip font that unpacks to 128 MiB: stopped at 64 MiB', (t) => font(t, put('bomb.pcf.gz', zlib.gzipSync(Buffer.alloc(128 << 20), { level: 1 }))),
+		['bomb.pcf.gz: too big: a gzip file that unpacks to more than 67108864 bytes, the most this page takes.']],
+	...[['letter spacing', '#spacing'], ['rows above the baseline', '#baseline']].map(([what, id]) => [`${what} 0.5: refused in words`, async (t) => {
+		await number(t, id, 0.5);
+		await type(t, 'HELLO');
+	}, [`${what} 0.5: a whole number of pixels, as the rows and columns are.`]]),
+	...(fs.existsSync(`${misc}/unifont.pcf.gz`) ? [['Debian\'s unifont, 57,086 glyphs in compressed metrics: opened', (t) => font(t, `${misc}/unifont.pcf.gz`),
+		['unifont.pcf.gz: opened; the text is drawn in it.'], async (t) => {
+			await type(t, 'Ā');
+			assert.ok((await notes(t)).every((n) => !n.includes('has no')), 'a character of the font taken for missing');
+			assert.ok(rowsof(await listing(t)).some((r) => r.includes('1')));
+		}]] : []),
 	['no text: the picture stays as it was', async (t) => {
 		await type(t, 'Hi');
 		await type(t, '');
