@@ -6,9 +6,8 @@ import { loadface } from './outline.mjs';
 import { ispcf, readpcf } from './pcf.mjs';
 import { xfonts } from './xfonts.mjs';
 
-const biggest = 64 * 1024 * 1024; // bytes in a font file, or unpacked from one
-export const most = 32; // fonts opened and kept at once
-const kept = 1 << 27; // the pixels of the glyphs of all of them
+export const fontsmost = 32; // fonts opened and kept at once
+const pixelsmost = 1 << 27; // the pixels of the glyphs of all of them
 let spent = 0;
 const read = new Map();
 const opened = new Map();
@@ -38,8 +37,8 @@ export function builtin(name) {
 }
 
 // The bytes of the gzip file bytes unpacked, read a piece at a time and
-// stopped the moment they pass biggest; throws an Error when they cannot be.
-async function gunzip(bytes) {
+// stopped the moment they pass most; throws an Error when they cannot be.
+async function gunzip(bytes, most) {
 	const r = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
 	const pieces = [];
 	let n = 0;
@@ -48,16 +47,16 @@ async function gunzip(bytes) {
 			const { done, value } = await r.read();
 			if (done)
 				break;
-			if ((n += value.length) > biggest)
+			if ((n += value.length) > most)
 				break;
 			pieces.push(value);
 		}
 	} catch {
 		throw new Error('a gzip file that does not unpack into a font.');
 	}
-	if (n > biggest) {
+	if (n > most) {
 		r.cancel().catch(() => {});
-		throw new Error(`too big: a gzip file that unpacks to more than ${biggest} bytes, the most this page takes.`);
+		throw new Error(`too big: a gzip file that unpacks to more than ${most} bytes, the most this page takes.`);
 	}
 	const out = new Uint8Array(n);
 	let at = 0;
@@ -76,15 +75,12 @@ function isoutline(b) {
 }
 
 // What the font file bytes holds: { bitmap } a font of bdf.mjs's shape, or
-// { outline } the bytes of an outline font. Throws an Error saying why it is
-// no font this page reads.
-export async function readfont(bytes) {
-	if (bytes.length === 0)
-		throw new Error('the file is empty.');
-	if (bytes.length > biggest)
-		throw new Error(`too big: ${bytes.length} bytes, and this page takes at most ${biggest}.`);
+// { outline } the bytes of an outline font; a gzip file is unpacked to at
+// most most bytes, the page's limit on a file. Throws an Error saying why it
+// is no font this page reads.
+export async function readfont(bytes, most) {
 	if (bytes[0] === 0x1f && bytes[1] === 0x8b)
-		bytes = await gunzip(bytes);
+		bytes = await gunzip(bytes, most);
 	if (ispcf(bytes))
 		return { bitmap: readpcf(bytes) };
 	if (isoutline(bytes))
@@ -94,12 +90,13 @@ export async function readfont(bytes) {
 
 // Adds the font in the file named file, with the bytes, to those a text can
 // be drawn in: { key, label, bitmap } or { key, label, family }, family the
-// name the outline font is loaded under. Throws as readfont does, and when
-// most fonts, or fonts of kept pixels, are open already.
-export async function openfont(file, bytes) {
-	if (opened.size >= most)
-		throw new Error(`${most} fonts are open already, the most this page keeps; reload it to open others.`);
-	const f = await readfont(bytes);
+// name the outline font is loaded under; most as for readfont. Throws as
+// readfont does, and when fontsmost fonts, or fonts of pixelsmost pixels,
+// are open already.
+export async function openfont(file, bytes, most) {
+	if (opened.size >= fontsmost)
+		throw new Error(`${fontsmost} fonts are open already, the most this page keeps; reload it to open others.`);
+	const f = await readfont(bytes, most);
 	const e = { key: `file:${opened.size + 1}`, label: file };
 	if (f.outline)
 		e.family = await loadface(f.outline);
@@ -107,8 +104,8 @@ export async function openfont(file, bytes) {
 		let n = 0;
 		for (const g of new Set(f.bitmap.glyphs.values()))
 			n += g.bits.length;
-		if (spent + n > kept)
-			throw new Error(`the fonts open already and this one hold more than ${kept} pixels, the most this page keeps; reload it to open others.`);
+		if (spent + n > pixelsmost)
+			throw new Error(`the fonts open already and this one hold more than ${pixelsmost} pixels, the most this page keeps; reload it to open others.`);
 		spent += n;
 		e.bitmap = f.bitmap;
 	}
