@@ -327,6 +327,48 @@ for (const kind of kinds)
 		await t.p.close();
 	});
 
+// A line of an outline font wider than one canvas the page draws on: the
+// page's listing is what the same browser draws of the line on one canvas
+// as wide as the whole, column for column past the first 8192 as before.
+for (const kind of kinds)
+	test(`${kind}: an outline font, a line of some 10,000 columns: each piece where the whole line puts it`, { timeout: 240000 }, async () => {
+		const t = await open(browsers[kind]);
+		await font(t, dejavu);
+		let seed = 7;
+		const words = Array.from({ length: 380 }, () => {
+			seed = (seed * 1103515245 + 12345) % 2147483648;
+			return 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'.slice(seed % 40, seed % 40 + 2 + (seed >> 8) % 6);
+		}).join(' ');
+		await t.p.click('#text');
+		await t.p.evaluate((s) => document.execCommand('insertText', false, s), words);
+		const rows = rowsof(await listing(t));
+		const base = parseInt(await t.p.$eval('#baseline', (e) => e.placeholder), 10);
+		const whole = await t.p.evaluate(async (b64, s, base) => {
+			const face = new FontFace('whole line', Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)));
+			await face.load();
+			document.fonts.add(face);
+			const c = document.createElement('canvas');
+			const g = c.getContext('2d', { willReadFrequently: true });
+			g.font = '10px "whole line"';
+			c.width = Math.ceil(g.measureText(s).width) + 8;
+			c.height = 10;
+			g.fillStyle = '#fff';
+			g.fillRect(0, 0, c.width, c.height);
+			g.fillStyle = '#000';
+			g.font = '10px "whole line"';
+			g.fillText(s, 0, base);
+			const d = g.getImageData(0, 0, c.width, 10).data;
+			return Array.from({ length: 10 }, (_, y) => Array.from({ length: c.width }, (_, x) => (d[4 * (y * c.width + x)] < 128 ? '1' : '0')).join(''));
+		}, fs.readFileSync(dejavu).toString('base64'), words, base);
+		assert.ok(rows[0].length > 9000, `${rows[0].length} columns`);
+		for (const [from, to] of [[0, 8192], [8192, rows[0].length]]) {
+			const a = agreement(rows.map((r) => r.slice(from, to)), whole.map((r) => r.slice(from, to).padEnd(to - from, '0')));
+			assert.ok(a.ink >= 0.95, `columns ${from} to ${to}: ${(100 * a.ink).toFixed(1)} % of the ink of either in both`);
+		}
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
 // Bad fonts and texts: each case what it is, what is done, the messages
 // the page gives under the text's controls, and a check of what it shows
 // after, if any.
