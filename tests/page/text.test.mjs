@@ -11,6 +11,7 @@ import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowso
 
 const misc = '/usr/share/fonts/X11/misc';
 const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+const dejavumono = '/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf';
 const browsers = everybrowser();
 
 // Every character the built-in font name holds: those of its BDF of
@@ -388,6 +389,15 @@ const bad = [
 		await fill(t, '#fontname', '');
 		await type(t, 'Hi');
 	}, ['no font name: type the name of a font of this computer.']],
+	['an outline font lacking a character that one of the browser\'s fonts has: named, left blank', async (t) => {
+		await font(t, dejavumono);
+		await type(t, 'aǄb');
+	}, ['DejaVuSansMono.ttf has no "Ǆ" (U+01C4): drawn as a space.'], async (t) => {
+		// DejaVu Serif and DejaVu Sans have it, DejaVu Sans Mono has not.
+		const got = await listing(t);
+		await type(t, 'a b');
+		assert.deepEqual(got, await listing(t));
+	}],
 	['a BDF cut short', (t) => font(t, put('cut.bdf', tiny.slice(0, tiny.indexOf('STARTCHAR B') + 40))),
 		['cut.bdf: the font is cut short: it ends before its ENDFONT line.']],
 	['a PCF cut short', (t) => {
