@@ -36,12 +36,22 @@ export function builtin(name) {
 	return read.get(name);
 }
 
-// The bytes of the gzip file bytes unpacked, read a piece at a time and
-// stopped the moment they pass most; throws an Error when they cannot be.
+// The bytes of the gzip file bytes unpacked, stopped the moment they pass
+// most; throws an Error when they cannot be. The file is fed a slice at a
+// time, as the pieces unpacked are taken: deflate makes at most 1,032 bytes
+// of one, so no task unpacks more than a few MiB, however the file is made.
+const slice = 4096;
 async function gunzip(bytes, most) {
-	const r = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
+	const d = new DecompressionStream('gzip');
+	const w = d.writable.getWriter(), r = d.readable.getReader();
+	const fed = (async () => {
+		for (let at = 0; at < bytes.length; at += slice)
+			await w.write(bytes.subarray(at, at + slice));
+		await w.close();
+	})();
+	fed.catch(() => {}); // its failure is the reader's too
 	const pieces = [];
-	let n = 0;
+	let n = 0, since = 0;
 	try {
 		for (;;) {
 			const { done, value } = await r.read();
@@ -50,14 +60,20 @@ async function gunzip(bytes, most) {
 			if ((n += value.length) > most)
 				break;
 			pieces.push(value);
+			// The stream's promises run on in one task: let the page answer
+			// between every few MiB.
+			if ((since += value.length) >= 4 << 20) {
+				since = 0;
+				await new Promise((go) => setTimeout(go));
+			}
 		}
 	} catch {
 		throw new Error('a gzip file that does not unpack into a font.');
 	}
-	if (n > most) {
-		r.cancel().catch(() => {});
+	// Past most, the stream is left unread, so no more is unpacked (a
+	// cancel lets Node's zlib push into the closed stream).
+	if (n > most)
 		throw new Error(`too big: a gzip file that unpacks to more than ${most} bytes, the most this page takes.`);
-	}
 	const out = new Uint8Array(n);
 	let at = 0;
 	for (const p of pieces) {
@@ -79,6 +95,8 @@ function isoutline(b) {
 // most most bytes, the page's limit on a file. Throws an Error saying why it
 // is no font this page reads.
 export async function readfont(bytes, most) {
+	if (!Number.isFinite(most))
+		throw new TypeError('readfont needs the most bytes a gzip file may unpack to.');
 	if (bytes[0] === 0x1f && bytes[1] === 0x8b)
 		bytes = await gunzip(bytes, most);
 	if (ispcf(bytes))
@@ -103,7 +121,7 @@ export async function openfont(file, bytes, most) {
 	else {
 		let n = 0;
 		for (const g of new Set(f.bitmap.glyphs.values()))
-			n += g.bits.length;
+			n += g.w * g.h;
 		if (spent + n > pixelsmost)
 			throw new Error(`the fonts open already and this one hold more than ${pixelsmost} pixels, the most this page keeps; reload it to open others.`);
 		spent += n;

@@ -134,6 +134,21 @@ function metrics(m) {
 	return list;
 }
 
+// A glyph of the shape bdf.mjs gives, its pixels unpacked when first asked
+// for: a font of 60,000 glyphs opens in one short task, and a text unpacks
+// the few it draws.
+class Glyph {
+	constructor(adv, w, h, x, y, unpack) {
+		Object.assign(this, { adv, w, h, x, y });
+		this.unpack = unpack;
+	}
+
+	get bits() {
+		this.unpacked ??= this.unpack();
+		return this.unpacked;
+	}
+}
+
 // The glyph k of the font as a function of k, its bitmap read from the
 // bitmaps table b the first time it is asked for, and no more pixels in
 // all than a BDF font may hold.
@@ -171,15 +186,19 @@ function bitmaps(bytes, b, list) {
 		if (offsets[k] + stride * gh > size)
 			throw short();
 		const o = data + offsets[k];
-		const bits = new Uint8Array(gw * gh);
-		for (let y = 0; y < gh; y++)
-			for (let c = 0; c < gw; c += 8) {
-				const x = bytes[o + ((y * stride + (c >> 3)) ^ swap)];
-				for (let i = 0; i < 8 && c + i < gw; i++)
-					bits[y * gw + c + i] = msbit ? (x >> (7 - i)) & 1 : (x >> i) & 1;
-			}
-		got.set(k, { adv: w, w: gw, h: gh, x: l, y: 0 - down, bits }); // 0 - down: never -0
-		return got.get(k);
+		const unpack = () => {
+			const bits = new Uint8Array(gw * gh);
+			for (let y = 0; y < gh; y++)
+				for (let c = 0; c < gw; c += 8) {
+					const x = bytes[o + ((y * stride + (c >> 3)) ^ swap)];
+					for (let i = 0; i < 8 && c + i < gw; i++)
+						bits[y * gw + c + i] = msbit ? (x >> (7 - i)) & 1 : (x >> i) & 1;
+				}
+			return bits;
+		};
+		const g = new Glyph(w, gw, gh, l, 0 - down, unpack); // 0 - down: never -0
+		got.set(k, g);
+		return g;
 	};
 }
 
