@@ -29,7 +29,7 @@ const charsets = [
 	['ISO8859', '9', [[0x80, 0x80], [0x9f, 0x9f], [0xdd, 0x130], [0xd0, 0x11e]]],
 	['ISO8859', '1', [[0x80, 0x80], [0x9f, 0x9f], [0xa4, 0xa4], [0xff, 0xff]]],
 	['Microsoft', 'CP1251', [[0xc0, 0x410], [0x88, 0x20ac], [0xff, 0x44f], [0x98, 0x98]]],
-	['JISX0201.1976', '0', [[0x5c, 0xa5], [0x7e, 0x203e], [0xb1, 0xff71], [0x41, 0x41], [0xe0, null]]],
+	['JISX0201.1976', '0', [[0x5c, 0xa5], [0x7e, 0x203e], [0xb1, 0xff71], [0x41, 0x41], [0xe0, null], [0, 0]]],
 	['KOI8', 'U', [[0xae, 0x255d], [0xbe, 0x256c], [0xa4, 0x454], [0xb4, 0x404], [0xc1, 0x430]]],
 	['KOI8', 'R', [[0xa4, 0x2553], [0xc1, 0x430]]],
 	['ISO10646', '1', [[0x20ac, 0x20ac], [0x41, 0x41]]],
@@ -48,14 +48,15 @@ test('a font only of codes of a charset not known here refused in words', () => 
 
 // Debian's fonts in those charsets, read as PCF and as pcf2bdf's BDF: the
 // euro of ISO 8859-16 is at its own code point, and both readers agree.
+// Each with its default character kept: code 0, or Terminus's "?".
 const installed = [
-	['10x20-ISO8859-16.pcf.gz', 0x20ac, 0xa4],
-	['ter-u12n_cp1251.pcf.gz', 0x410, 0xc0],
-	['ter-u12n_koi8-u.pcf.gz', 0x255d, 0x40e],
-	['ter-u12n_iso-8859-9.pcf.gz', 0x130, 0xdd],
-	['7x14-JISX0201.1976-0.pcf.gz', 0xff71, 0xb1],
+	['10x20-ISO8859-16.pcf.gz', 0x20ac, 0xa4, 0],
+	['ter-u12n_cp1251.pcf.gz', 0x410, 0xc0, 63],
+	['ter-u12n_koi8-u.pcf.gz', 0x255d, 0x40e, 63],
+	['ter-u12n_iso-8859-9.pcf.gz', 0x130, 0xdd, 63],
+	['7x14-JISX0201.1976-0.pcf.gz', 0xff71, 0xb1, 0],
 ];
-for (const [file, has, lacks] of installed)
+for (const [file, has, lacks, dflt] of installed)
 	test(`${file}: U+${has.toString(16)} drawn, U+${lacks.toString(16)} not`, (t) => {
 		const path = `/usr/share/fonts/X11/misc/${file}`;
 		if (!fs.existsSync(path))
@@ -64,6 +65,7 @@ for (const [file, has, lacks] of installed)
 		const p = readpcf(bytes);
 		assert.ok(p.glyphs.has(has));
 		assert.ok(!p.glyphs.has(lacks));
+		assert.equal(p.fallback, dflt, 'the default character');
 		let b;
 		try {
 			b = readbdf(execFileSync('pcf2bdf', { input: bytes, maxBuffer: 1 << 26 }).toString('latin1'));

@@ -18,9 +18,11 @@ const charmaps = process.env.DBPIX_CHARMAPS ?? '/usr/share/i18n/charmaps';
 const sets = new Map(); // name, lower case -> an Array(256) of code points, undefined for none
 const num = (s) => Number(s);
 
-// map-NAME: "0xCODE 0xCP # name" lines.
+// map-NAME: "0xCODE 0xCP # name" lines. The C0 controls, which JIS X
+// 0201's leaves out, are those of ASCII in every one of these sets (a
+// font's default character is often code 0).
 for (const f of fs.readdirSync(utilmaps).filter((f) => f.startsWith('map-')).sort()) {
-	const t = new Array(256);
+	const t = Array.from({ length: 256 }, (_, c) => (c < 0x20 ? c : undefined));
 	for (const line of fs.readFileSync(`${utilmaps}/${f}`, 'latin1').split('\n')) {
 		const m = /^\s*(0x[0-9A-Fa-f]+)\s+(0x[0-9A-Fa-f]+)/.exec(line);
 		if (m && num(m[1]) < 256)
