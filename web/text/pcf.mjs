@@ -62,7 +62,10 @@ function reader(bytes, v, e) {
 		skip: (k) => (need(k), (at += k)),
 		// n items of k bytes each must fit before any is read or kept.
 		room: (n, k) => need(n * k),
+		// Where n items of k bytes begin, passed over once they fit.
+		take: (n, k) => (need(n * k), (at += n * k), at - n * k),
 		at: () => at,
+		le,
 		end,
 	};
 }
@@ -112,69 +115,68 @@ function accelerators(a) {
 	return { ascent: a.i32(), descent: a.i32() };
 }
 
-// Each glyph's metrics: { l, r, w, up, down }.
-function metrics(m) {
-	const list = [];
-	if ((m.format & 0xffffff00) === COMPRESSED_METRICS) {
-		const count = m.u16();
-		m.room(count, 5);
-		for (let k = 0; k < count; k++) {
-			const [l, r, w, up, down] = [m.u8(), m.u8(), m.u8(), m.u8(), m.u8()].map((x) => x - 0x80);
-			list.push({ l, r, w, up, down });
-		}
-	} else {
-		const count = m.u32();
-		m.room(count, 12);
-		for (let k = 0; k < count; k++) {
-			const [l, r, w, up, down] = [m.i16(), m.i16(), m.i16(), m.i16(), m.i16()];
-			m.skip(2);
-			list.push({ l, r, w, up, down });
-		}
-	}
+// Each glyph's metrics, an array of each: { count, l, r, w, up, down }.
+function metrics(m, v) {
+	const compressed = (m.format & 0xffffff00) === COMPRESSED_METRICS;
+	const count = compressed ? m.u16() : m.u32();
+	const size = compressed ? 5 : 12;
+	const at = m.take(count, size);
+	const list = { count };
+	['l', 'r', 'w', 'up', 'down'].forEach((name, i) => {
+		const a = (list[name] = new Int16Array(count));
+		for (let k = 0; k < count; k++)
+			a[k] = compressed ? v.getUint8(at + 5 * k + i) - 0x80 : v.getInt16(at + 12 * k + 2 * i, m.le);
+	});
 	return list;
 }
 
-// A glyph of the shape bdf.mjs gives, its pixels unpacked when first asked
-// for: a font of 60,000 glyphs opens in one short task, and a text unpacks
-// the few it draws.
+// A glyph of the shape bdf.mjs gives, its pixels unpacked from the bitmap
+// at byte o of the font (rows stride bytes apart) when first asked for: a
+// font of 60,000 glyphs opens in one short task, and a text unpacks the few
+// it draws. font: the file's bytes, and its bit and byte orders.
 class Glyph {
-	constructor(adv, w, h, x, y, unpack) {
+	constructor(adv, w, h, x, y, font, o, stride) {
 		Object.assign(this, { adv, w, h, x, y });
-		this.unpack = unpack;
+		Object.assign(this, { font, o, stride, unpacked: null });
 	}
 
 	get bits() {
-		this.unpacked ??= this.unpack();
+		if (!this.unpacked) {
+			const { w, h, o, stride } = this, { bytes, swap, msbit } = this.font;
+			const bits = (this.unpacked = new Uint8Array(w * h));
+			for (let y = 0; y < h; y++)
+				for (let c = 0; c < w; c += 8) {
+					const x = bytes[o + ((y * stride + (c >> 3)) ^ swap)];
+					for (let i = 0; i < 8 && c + i < w; i++)
+						bits[y * w + c + i] = msbit ? (x >> (7 - i)) & 1 : (x >> i) & 1;
+				}
+		}
 		return this.unpacked;
 	}
 }
 
-// The glyph k of the font as a function of k, its bitmap read from the
-// bitmaps table b the first time it is asked for, and no more pixels in
-// all than a BDF font may hold.
-function bitmaps(bytes, b, list) {
+// The glyph k of the font as a function of k, made the first time it is
+// asked for from the metrics and the bitmaps table b, no more pixels in all
+// than a BDF font may hold.
+function bitmaps(bytes, v, b, list) {
 	const count = b.u32();
-	if (count !== list.length)
-		throw new Error(`not a whole PCF font: ${count} bitmaps for ${list.length} glyphs.`);
-	b.room(count, 4);
-	const offsets = new Uint32Array(count);
-	for (let k = 0; k < count; k++)
-		offsets[k] = b.u32();
+	if (count !== list.count)
+		throw new Error(`not a whole PCF font: ${count} bitmaps for ${list.count} glyphs.`);
+	const offsets = b.take(count, 4);
 	const sizes = [b.u32(), b.u32(), b.u32(), b.u32()];
 	const data = b.at(), pad = 1 << (b.format & 3), unit = 1 << ((b.format >> 4) & 3), size = sizes[b.format & 3];
 	const msbyte = !!(b.format & 4), msbit = !!(b.format & 8);
 	b.room(size, 1);
-	// The byte holding column c of a row that begins at byte o: within a
-	// scan unit, counted from the start of the glyph, the bytes run the
-	// other way when the byte order and the bit order differ.
-	const swap = unit > 1 && msbyte !== msbit ? unit - 1 : 0;
+	// Within a scan unit, counted from the start of the glyph, the bytes run
+	// the other way when the byte order and the bit order differ.
+	const font = { bytes, msbit, swap: unit > 1 && msbyte !== msbit ? unit - 1 : 0 };
 	const got = new Map();
 	let spent = 0;
 	return (k) => {
 		if (got.has(k))
 			return got.get(k);
-		const { l, r, w, up, down } = list[k];
-		const gw = Math.max(0, r - l), gh = Math.max(0, up + down);
+		const l = list.l[k], w = list.w[k], down = list.down[k];
+		const gw = Math.max(0, list.r[k] - l), gh = Math.max(0, list.up[k] + down);
 		if (gw > biggest || gh > biggest)
 			throw new Error(`glyph ${k}: a bitmap of ${gw} x ${gh} pixels; this page takes at most ${biggest} x ${biggest}.`);
 		within(`glyph ${k}`, l, -down, w, (why) => {
@@ -183,20 +185,10 @@ function bitmaps(bytes, b, list) {
 		if ((spent += gw * gh) > budget)
 			throw new Error(`too big: its glyphs hold more than ${budget} pixels.`);
 		const stride = Math.ceil(Math.ceil(gw / 8) / pad) * pad;
-		if (offsets[k] + stride * gh > size)
+		const offset = v.getUint32(offsets + 4 * k, b.le);
+		if (offset + stride * gh > size)
 			throw short();
-		const o = data + offsets[k];
-		const unpack = () => {
-			const bits = new Uint8Array(gw * gh);
-			for (let y = 0; y < gh; y++)
-				for (let c = 0; c < gw; c += 8) {
-					const x = bytes[o + ((y * stride + (c >> 3)) ^ swap)];
-					for (let i = 0; i < 8 && c + i < gw; i++)
-						bits[y * gw + c + i] = msbit ? (x >> (7 - i)) & 1 : (x >> i) & 1;
-				}
-			return bits;
-		};
-		const g = new Glyph(w, gw, gh, l, 0 - down, unpack); // 0 - down: never -0
+		const g = new Glyph(w, gw, gh, l, 0 - down, font, data + offset, stride); // 0 - down: never -0
 		got.set(k, g);
 		return g;
 	};
@@ -204,17 +196,17 @@ function bitmaps(bytes, b, list) {
 
 // The glyphs by code point, and the code point of the default character
 // (or null), from the encodings table e through the charset's map.
-function encodings(e, glyph, count, map) {
+function encodings(e, v, glyph, count, map) {
 	const [min2, max2, min1, max1, dflt] = [e.u16(), e.u16(), e.u16(), e.u16(), e.u16()];
 	if (max2 > 255 || max1 > 255 || min2 > max2 || min1 > max1)
 		throw new Error(`the font's codes run from byte ${min1}, ${min2} to ${max1}, ${max2}: a byte is 0 to 255, and the first no more than the last.`);
 	const cols = max2 - min2 + 1, rows = max1 - min1 + 1;
-	e.room(cols * rows, 2);
+	const at = e.take(cols * rows, 2);
 	const glyphs = new Map();
 	let fallback = null;
 	for (let r = 0; r < rows; r++)
 		for (let c = 0; c < cols; c++) {
-			const k = e.u16();
+			const k = v.getUint16(at + 2 * (r * cols + c), e.le);
 			if (k === 0xffff)
 				continue;
 			if (k >= count)
@@ -240,10 +232,10 @@ export function readpcf(bytes) {
 	const ascent = acc ? acc.ascent : props.get('FONT_ASCENT'), descent = acc ? acc.descent : props.get('FONT_DESCENT');
 	if (typeof ascent !== 'number' || typeof descent !== 'number')
 		throw new Error('the font gives no ascent and descent, so its baseline is unknown.');
-	const list = metrics(table(METRICS));
-	const glyph = bitmaps(bytes, table(BITMAPS), list);
+	const list = metrics(table(METRICS), v);
+	const glyph = bitmaps(bytes, v, table(BITMAPS), list);
 	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
-	const { glyphs, fallback } = encodings(table(ENCODINGS), glyph, list.length, map);
+	const { glyphs, fallback } = encodings(table(ENCODINGS), v, glyph, list.count, map);
 	if (glyphs.size === 0)
 		throw noglyph(map);
 	const name = typeof props.get('FONT') === 'string' ? props.get('FONT') : '';
