@@ -91,6 +91,7 @@ const reach = [
 	['BBX 1 1 0 6.4e41', { glyphs: [[0x41, '1 1 0 640000000000000000000000000000000000000000', ['80']]] }, /glyph c65: its bitmap 0, 6.4e\+41 from the pen/],
 	['DWIDTH 1025 0', { glyphs: [[0x41, '1 1 0 0', ['80'], 1025]] }, /glyph c65: .*advance of 1025/],
 	['the font\'s DWIDTH -2000 0', { lines: ['DWIDTH -2000 0'] }, /line 6: DWIDTH: .*advance of -2000/],
+	['FONT_ASCENT 5000', { props: { FONT_ASCENT: 5000, FONT_DESCENT: 2 } }, /the font's ascent 5000 and descent 2: this page takes at most 1024 either way/],
 	['a glyph 257 wide', { glyphs: [[0x41, '257 1 0 0', ['FF'.repeat(33)]]] }, /a bitmap of 257 x 1 pixels; this page takes at most 256 x 256/],
 ];
 for (const [what, o, why] of reach)

@@ -77,6 +77,7 @@ const hostile = [
 	['a first code after the last', { codes: { ...ab, min2: 0x43, max2: 0x41 } }, /first no more than the last/],
 	['more metrics than the table holds', { metricscount: 0xfffffff0 }, /cut short/],
 	['more compressed metrics than the table holds', { compressed: true, metricscount: 0xffff }, /cut short/],
+	['an ascent of 2^31 - 1', { ascent: 0x7fffffff }, /the font's ascent 2147483647 and descent 2: this page takes at most 1024/],
 	['a glyph far left of its pen', { glyphs: [{ ...abc[0], l: -3000, r: -2997 }, abc[1], abc[2]] }, /glyph 0: its bitmap -3000, 0 from the pen .* at most 1024/],
 	['an advance far past any glyph', { glyphs: [abc[0], { ...abc[1], w: 30000 }, abc[2]] }, /glyph 1: .*advance of 30000/],
 ];

@@ -140,6 +140,8 @@ export function readbdf(text) {
 	const descent = num('FONT_DESCENT') ?? (box ? -box[3] : null);
 	if (ascent === null || descent === null)
 		throw new Error('the font gives neither FONT_ASCENT and FONT_DESCENT nor a FONTBOUNDINGBOX, so its baseline is unknown.');
+	if (Math.abs(ascent) > reach || Math.abs(descent) > reach)
+		throw new Error(`the font's ascent ${ascent} and descent ${descent}: this page takes at most ${reach} either way.`);
 	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
 	const glyphs = new Map();
 	let fallback = null, spent = 0;

@@ -2,7 +2,7 @@
 // once ungzipped) read into the shape bdf.mjs gives, as pcf2bdf would: a
 // short driver over one reader a table. Every count and offset is unsigned
 // as the format has it, and checked against the file before it is followed.
-import { budget, charmap, noglyph, within } from './bdf.mjs';
+import { budget, charmap, noglyph, reach, within } from './bdf.mjs';
 
 const PROPERTIES = 1, ACCELERATORS = 2, METRICS = 4, BITMAPS = 8, ENCODINGS = 32, BDF_ACCELERATORS = 256;
 const COMPRESSED_METRICS = 0x100;
@@ -18,7 +18,7 @@ export function ispcf(b) {
 
 const short = () => new Error('the font is cut short: a table of it lies past its end.');
 
-// The tables of the PCF file bytes by type: { format, offset, size }.
+// The tables of the PCF file bytes by type: { offset, size }.
 function toc(bytes, v) {
 	if (!ispcf(bytes) || bytes.length < 8)
 		throw new Error('not a PCF font.');
@@ -232,6 +232,8 @@ export function readpcf(bytes) {
 	const ascent = acc ? acc.ascent : props.get('FONT_ASCENT'), descent = acc ? acc.descent : props.get('FONT_DESCENT');
 	if (typeof ascent !== 'number' || typeof descent !== 'number')
 		throw new Error('the font gives no ascent and descent, so its baseline is unknown.');
+	if (Math.abs(ascent) > reach || Math.abs(descent) > reach)
+		throw new Error(`the font's ascent ${ascent} and descent ${descent}: this page takes at most ${reach} either way.`);
 	const list = metrics(table(METRICS), v);
 	const glyph = bitmaps(bytes, v, table(BITMAPS), list);
 	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
