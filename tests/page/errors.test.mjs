@@ -66,6 +66,7 @@ test('an option that would make the picture too wide is refused, and the picture
 	await choose(t, made('w.png', 'pbmmake 32761 10 | pnmtopng'));
 	assert.match(await messages(t).then((m) => m[0]), /^w\.png: 32768 pixels wide/);
 	await t.p.select('#pad', '4');
+	await t.p.$eval('#every', (e) => e.click()); // pad 4 for the picture opened next
 	await choose(t, made('w.png', 'pbmmake 32761 10 | pnmtopng'));
 	assert.deepEqual(await messages(t), []);
 	const before = await download(t, '#gettxt');

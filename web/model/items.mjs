@@ -25,6 +25,9 @@ const ascii = new TextDecoder('latin1');
 // functions below, which keep every item's label prefix its own.
 export const items = [];
 
+// The options a picture is remade with until the person changes them.
+export const fresh = () => ({ ...defaults });
+
 // Gets the tool ready before the first picture: its module compiled.
 export function warm() {
 	return compile();
@@ -348,7 +351,9 @@ export function edit(item, what) {
 	if (!item.pencil) {
 		const { width, bits } = topfirst(item.grid);
 		item.pencil = new Pencil(width, bits);
-		item.was = { kind: item.kind, bmp: item.bmp };
+		// What the picture was, and the words that said so: kept above the
+		// preview while it is edited, so that nothing moves under the pencil.
+		item.was = { kind: item.kind, bmp: item.bmp, words: words(item) };
 		if (item.kind === 'bmp')
 			item.opts = { ...defaults };
 	}
@@ -371,6 +376,9 @@ export function edit(item, what) {
 export function undo(item, back = true) {
 	if (!item.pencil || !(back ? item.pencil.undo() : item.pencil.redo()))
 		return false;
+	// A text comes back with the line it was drawn from.
+	if (item.kind === 'text' && item.pencil.note)
+		item.text = { ...item.pencil.note };
 	if (item.was && item.pencil.done.length === 0) {
 		item.kind = item.was.kind;
 		item.bmp = item.was.bmp;
@@ -421,16 +429,28 @@ export function fromtext(t) {
 	const name = named('text');
 	const item = { id: ++ids, name, kind: 'text', prefix: nameprefix(name), opts: { ...defaults, pad: t.pad } };
 	item.pencil = new Pencil(r.width, r.bits);
+	item.pencil.note = { ...t };
 	return settext(item, t, r);
+}
+
+// Whether item is a text cleared: no picture, and so no listing to give.
+export function empty(item) {
+	return item.kind === 'text' && item.text?.text === '' && item.pencil.width === 0;
 }
 
 // Draws the text item anew from t, its edits replaced by the new text (as
 // one more edit, undone as the others are); throws as textof does, leaving
 // the item as it was.
 export function retext(item, t) {
+	// The line cleared clears the picture, as an edit of its own, so that
+	// undo brings the text back.
+	if ([...t.text].length === 0) {
+		item.pencil.replace(0, [], 'cleared', { ...t });
+		return settext(item, t, { base: item.base, notes: [] });
+	}
 	const r = textof(t, item.name);
 	item.opts.pad = t.pad;
-	item.pencil.replace(r.width, r.bits, 'text');
+	item.pencil.replace(r.width, r.bits, 'text', { ...t });
 	return settext(item, t, r);
 }
 
@@ -464,8 +484,11 @@ function settext(item, t, r) {
 	return inked(item);
 }
 
-// What was made of item, in a sentence or two of plain words.
+// What was made of item, in a sentence or two of plain words; for a
+// picture edited by hand, what it was before (see edited for the rest).
 export function words(item) {
+	if (item.was && item.pencil?.done.length)
+		return item.was.words;
 	const { status } = item.result;
 	if (status === 254)
 		return 'dbpix refused the file: it does not begin with the letters BM, as every BMP does.';
@@ -480,12 +503,22 @@ export function words(item) {
 		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
 	else if (item.kind === 'listing')
 		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else if (empty(item))
+		first = 'The text is empty, so there is no picture and no listing: type a line to draw it, or Undo to bring back the text before.';
 	else if (item.kind === 'text')
 		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	else
 		first = `The picture drawn by hand, ${w} pixels wide and ten high, was written as a BMP, and from that dbpix wrote ${rows}.`;
 	const k = item.problems.length;
 	return k === 0 ? first : `${first} It cannot tell you ${k === 1 ? 'one thing' : `${k} things`} about the file: see below.`;
+}
+
+// What the edits by hand made of item, in a sentence; '' before the first.
+export function edited(item) {
+	if (!item.was || !item.pencil?.done.length)
+		return '';
+	const w = item.grid.width, n = Math.ceil(w / 8);
+	return `Since edited by hand: the picture drawn, ${item.pencil.width} pixels wide (${w} once padded) and ten high, is written as a BMP, and from that dbpix wrote ten labelled rows of ${n} DB ${n === 1 ? 'line' : 'lines'} each.`;
 }
 
 // The prefix p, or, when another item than self has it, p numbered (_2, _3
@@ -546,5 +579,5 @@ export function listingtext(item, o) {
 // Every item's listing in the list's order, each under its own labels, in
 // the syntax and bit order of o: one file that assembles.
 export function combined(o) {
-	return items.map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('');
+	return items.filter((item) => !empty(item)).map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('');
 }
