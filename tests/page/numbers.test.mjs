@@ -10,9 +10,11 @@ import { download, everybrowser, fill, kinds, open } from './browser.mjs';
 
 const browsers = everybrowser();
 
-// The listing the page offers for the picture shown.
+// The listing the page shows for the picture shown. (Not downloaded: a
+// download takes the focus from Firefox's page, and with it the blur that
+// ends a person's typing.)
 async function listing(t) {
-	return (await download(t, '#gettxt')).bytes;
+	return t.p.$eval('#listing', (e) => e.textContent);
 }
 
 // The words beside the field sel, and whether it is marked wrong.
@@ -160,15 +162,17 @@ for (const kind of kinds) {
 		await t.p.keyboard.press('Tab');
 		assert.deepEqual(await refusal(t, '#cwidth'), { words: 'Width of a C array, where no comment before it gives one: -3 is not a whole number from 1 up.', invalid: true });
 		assert.equal((await holds(t, '#cwidth')).value, '-3');
+		// Enter, as the Tab above took the focus out of the page, the last
+		// field of it.
 		await fill(t, '#cwidth', '16');
-		await t.p.keyboard.press('Tab');
+		await t.p.keyboard.press('Enter');
 		assert.deepEqual(await refusal(t, '#cwidth'), { words: '', invalid: false });
 		// Twenty bytes: ten rows of two, the top row first, 0x80 0x01 each.
 		const bytes = Array(10).fill('0x80, 0x01').join(', ');
 		await fill(t, '#pasted', `const unsigned char pic[] = { ${bytes} };`);
 		await t.p.click('#draw');
 		assert.equal(await t.p.$eval('#preview', (c) => c.width), 16);
-		const rows = (await listing(t)).toString('latin1').split('\r\n').filter((l) => l.startsWith('    DB'));
+		const rows = (await download(t, '#gettxt')).bytes.toString('latin1').split('\r\n').filter((l) => l.startsWith('    DB'));
 		assert.deepEqual(rows, Array(10).fill(['    DB %10000000', '    DB %00000001']).flat());
 		await t.p.close();
 	});

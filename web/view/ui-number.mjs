@@ -1,14 +1,20 @@
-// Number fields that keep what is typed: a whole number in range taken as
-// it is typed, anything else left alone while the field has the focus, and
-// refused in words beside it when the person is done, the field as typed.
+// Number fields that keep what is typed: left alone while the field has the
+// focus, a whole number in range taken when the person is done, anything
+// else refused in words beside it, the field as typed.
 
-// The words beside input saying why what it holds is refused, made once.
+// The words beside input saying why what it holds is refused, made once:
+// at the end of its paragraph, so that words coming and going move no
+// button beside the field under the pointer.
 function why(input) {
 	let s = document.getElementById(`${input.id}-why`);
 	if (!s) {
 		s = Object.assign(document.createElement('span'), { id: `${input.id}-why`, className: 'refused' });
 		s.setAttribute('role', 'alert');
-		input.after(s);
+		const p = input.closest('p');
+		if (p)
+			p.append(s);
+		else
+			input.after(s);
 		input.setAttribute('aria-describedby', s.id);
 	}
 	return s;
@@ -40,8 +46,8 @@ export function refuse(input, words = '') {
 }
 
 // Wires the number field input: take(n) gets each whole number in range it
-// comes to hold, at once as it is typed; on a change (Enter, the focus
-// leaving, the arrows), anything else is refused in words beside it, the
+// comes to hold, once the person is done (Enter, the focus leaving, a step
+// of the arrows); anything else is then refused in words beside it, the
 // field left as the person typed it. Empty is what an empty field means,
 // when it means anything (see reading). The last number taken is kept in
 // the field's data-taken, for whoever reads the field while it is half typed.
@@ -60,12 +66,14 @@ export function numberfield(input, take = () => {}, empty = undefined) {
 		} else if (done)
 			refuse(input, r.wrong);
 	};
-	// While typing, only a number in range is taken: '' and '-' wait.
-	input.addEventListener('input', () => {
-		if (input.value !== '' && input.validity.valid)
+	// What is typed waits for the person to be done, as '1' on the way to
+	// '14', or '-' to '-1', is not what they mean; a step of the arrows is.
+	input.addEventListener('input', (e) => {
+		if (!e.inputType && input.value !== '' && input.validity.valid)
 			read(false);
 	});
 	input.addEventListener('change', () => read(true));
+	input.addEventListener('blur', () => read(true));
 }
 
 // The number the field input last took, or fallback when none: what it
