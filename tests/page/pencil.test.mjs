@@ -109,16 +109,19 @@ const cases = [
 		await keys(t, 'Home', ...Array(13).fill('ArrowRight'), 'Delete');
 		assert.deepEqual(await messages(t), ['glyph: column 14 is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.']);
 	}, width(hi.map((r) => r.slice(0, 13)), 16)],
+	// A pixel set first, so that the undo leaves an edit and a BMP to download.
 	['a column inserted inside the picture, undone: no column of it lost', async (t) => {
+		await click(t, 15, 0);
 		await keys(t, 'Home', 'ArrowRight', 'ArrowRight', 'Insert');
-		assert.deepEqual(await rows(t), width(hi.map((r) => `${r.slice(0, 2)}0${r.slice(2)}`), 24));
+		assert.deepEqual(await rows(t), width(set(hi, 15, 0, '1').map((r) => `${r.slice(0, 2)}0${r.slice(2)}`), 24));
 		await t.p.click('#undo');
-	}, hi],
+	}, set(hi, 15, 0, '1')],
 	['a column of ink deleted, undone: its pixels back', async (t) => {
+		await click(t, 15, 0);
 		await keys(t, 'Home', 'ArrowRight', 'Delete');
-		assert.deepEqual(await rows(t), width(hi.map((r) => r[0] + r.slice(2)), 16));
+		assert.deepEqual(await rows(t), width(set(hi, 15, 0, '1').map((r) => r[0] + r.slice(2)), 16));
 		await t.p.click('#undo');
-	}, hi],
+	}, set(hi, 15, 0, '1')],
 	['an edit undone, then a new one: Redo no longer offered, and Ctrl+Y puts nothing back', async (t) => {
 		await click(t, 5, 0);
 		await t.p.click('#undo');

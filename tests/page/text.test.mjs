@@ -171,6 +171,9 @@ const cases = [
 	['a Debian font as BDF', () => bdf(`${misc}/6x9.pcf.gz`), () => bdf(`${misc}/6x9.pcf.gz`), 'Six by nine', {}, []],
 	['a small BDF without "C"', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'ABC BA', {},
 		['tiny.bdf has no "C" (U+0043): drawn as a space.']],
+	// Typed three times, named once.
+	['a small BDF without "C", typed three times', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'CACBC', {},
+		['tiny.bdf has no "C" (U+0043): drawn as a space.']],
 	['a small PCF without "C"', () => {
 		const f = `${scratch()}/tiny.pcf`;
 		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);

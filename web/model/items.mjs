@@ -487,7 +487,7 @@ function settext(item, t, r) {
 // What was made of item, in a sentence or two of plain words; for a
 // picture edited by hand, what it was before (see edited for the rest).
 export function words(item) {
-	if (item.was && item.pencil?.done.length)
+	if (item.was && item.kind !== item.was.kind)
 		return item.was.words;
 	const { status } = item.result;
 	if (status === 254)
@@ -515,10 +515,13 @@ export function words(item) {
 
 // What the edits by hand made of item, in a sentence; '' before the first.
 export function edited(item) {
-	if (!item.was || !item.pencil?.done.length)
+	const p = item.pencil;
+	// A stroke is an edit from its first pixel, before it ends.
+	if (!item.was || !(p.done.length > 0 || p.stroke?.at.length > 0))
 		return '';
 	const w = item.grid.width, n = Math.ceil(w / 8);
-	return `Since edited by hand: the picture drawn, ${item.pencil.width} pixels wide (${w} once padded) and ten high, is written as a BMP, and from that dbpix wrote ten labelled rows of ${n} DB ${n === 1 ? 'line' : 'lines'} each.`;
+	const padded = w !== p.width ? ` (${w} once padded)` : '';
+	return `Since edited by hand: the picture drawn, ${p.width} pixels wide${padded} and ten high, is written as a BMP, and from that dbpix wrote ten labelled rows of ${n} DB ${n === 1 ? 'line' : 'lines'} each.`;
 }
 
 // The prefix p, or, when another item than self has it, p numbered (_2, _3
