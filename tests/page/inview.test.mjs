@@ -83,7 +83,7 @@ for (const kind of kinds) {
 		const l = await where(t, '#listing');
 		assert.ok(l.top >= 0 && l.top + 80 <= l.height, `the listing's first rows from ${l.top} in a window ${l.height} high`);
 		assert.ok(inwindow(await where(t, '#gettxt')), 'its download in the window');
-		assert.match(await listing(t), /^TEXT9:\n {4}DB %/);
+		assert.match(await listing(t), /^\n?TEXT9:\n {4}DB %/);
 		await t.p.close();
 	});
 

@@ -1,5 +1,6 @@
 // The list of pictures: an entry each, to show, relabel, move and remove it.
-import { drop, empty, items, move, rename } from '../model/items.mjs';
+import { empty } from '../model/drawn.mjs';
+import { drop, items, move, rename } from '../model/items.mjs';
 import { thumbnail } from '../listing/preview.mjs';
 import { $, button } from './ui-dom.mjs';
 import { keeping, tell, told } from './ui-messages.mjs';

@@ -1,5 +1,7 @@
 // The item shown: the page set up for it, part by part, and those parts.
-import { edited, empty, fresh, inkwords, words } from '../model/items.mjs';
+import { empty } from '../model/drawn.mjs';
+import { fresh } from '../model/opened.mjs';
+import { edited, inkwords, words } from './ui-words.mjs';
 import { draw } from '../listing/preview.mjs';
 import { restyle } from '../listing/syntax.mjs';
 import { $, put, setoptions, style } from './ui-dom.mjs';
