@@ -33,7 +33,7 @@ const cases = [
 		await t.p.select('#pad', '4');
 		await t.p.$eval('#every', (e) => e.click()); // pad 4 for the picture opened next
 		await choose(t, made('w.png', 'pbmmake 32761 10 | pnmtopng'));
-	}, (t) => t.p.select('#pad', '8'), /^w: 32768 pixels wide once made ten rows high and padded/, '#pad'],
+	}, (t) => t.p.select('#pad', '8'), /^w: 32761 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8\.$/, '#pad'],
 	['a prefix another picture has', async (t) => {
 		await choose(t, `${examples}/glyph.bmp`, `${fixtures}/glyph12.bmp`);
 	}, async (t) => {

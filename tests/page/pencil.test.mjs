@@ -274,13 +274,18 @@ for (const kind of kinds) {
 			const spots = [];
 			for (let k = 0; k < 8; k++)
 				spots.push([2 * k, k, ...(await spot(t, 2 * k, k))]);
-			const box = await t.p.$eval('#preview', (c) => JSON.stringify(c.getBoundingClientRect()));
+			// Its top left corner: a picture whose listing is not padded (13
+			// columns) is padded once edited, and grows to the right only.
+			const corner = () => t.p.$eval('#preview', (c) => JSON.stringify([c.getBoundingClientRect().left, c.getBoundingClientRect().top]));
+			const box = await corner();
 			let want = start;
 			for (const [x, y, sx, sy] of spots) {
 				await t.p.mouse.click(sx, sy);
 				want = set(want, x, y);
-				assert.deepEqual((await preview(t)).rows, want, `the pixel ${x}, ${y} and no other`);
-				assert.equal(await t.p.$eval('#preview', (c) => JSON.stringify(c.getBoundingClientRect())), box, `the preview where it was after ${x}, ${y}`);
+				const got = (await preview(t)).rows;
+				assert.deepEqual(width(got, start[0].length), want, `the pixel ${x}, ${y} and no other`);
+				assert.ok(got.every((r) => !r.slice(start[0].length).includes('1')), 'nothing in the padding');
+				assert.equal(await corner(), box, `the preview where it was after ${x}, ${y}`);
 			}
 			await t.p.close();
 		});

@@ -331,7 +331,7 @@ const bad = [
 	['a text wider than 32767 pixels: its first columns taken as a wide picture\'s are', async (t) => {
 		await number(t, '#spacing', 100);
 		await type(t, 'W'.repeat(320));
-	}, ['33820 pixels wide, and dbpix reads at most 32760 padded to a multiple of 8: the first 310 characters fit. What can be taken of it is offered under Pictures.'],
+	}, ['33820 columns, 33824 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8: the first 310 characters fit. What can be taken of it is offered under Pictures.'],
 	async (t) => {
 		await t.p.click('#wide button');
 		const out = `${scratch()}/wide.bmp`;

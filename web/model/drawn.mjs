@@ -2,7 +2,7 @@
 // edits undone and redone), a blank picture, and a line of text drawn in a
 // font, each an item written as a BMP from its pixels.
 import { Pencil } from './pencil.mjs';
-import { defaults } from '../pictures/remake.mjs';
+import { defaults, toowide } from '../pictures/remake.mjs';
 import { nameprefix } from '../listing/syntax.mjs';
 import { drawtext } from '../text/text.mjs';
 import { cropwidth } from '../pictures/wide.mjs';
@@ -81,6 +81,9 @@ function named(base) {
 	return n === 1 ? base : `${base}${n}`;
 }
 
+// The most columns a blank picture has, padded as it starts.
+export const blankwidest = cropwidth(defaults.pad);
+
 // A blank picture of width columns, padded to a multiple of pad; throws a
 // RangeError when it is too wide.
 export function blank(width, pad = defaults.pad) {
@@ -135,7 +138,9 @@ function textof(t, name) {
 		return drawtext({ ...t, most: cropwidth(t.pad) });
 	} catch (e) {
 		if (e.wide) {
-			const { width, bits } = e.wide;
+			const { width, bits, fit } = e.wide;
+			// The limit in the words said of every picture too wide.
+			e.message = `${toowide(width, t.pad)}: the first ${fit} characters fit. What can be taken of it is offered under Pictures.`;
 			const pic = picture(width, 10, (x, y) => bits[y * width + x]);
 			const opts = { ...defaults, fit: 'top', pad: t.pad };
 			e.wide = { name, pic, opts, width };

@@ -1,6 +1,6 @@
 // Loading: files and listings made into items and shown, too wide ones offered.
 import { insert } from '../model/items.mjs';
-import { cropped, crops, fresh, fromfile, fromlisting, split, splitwidth } from '../model/opened.mjs';
+import { cropped, crops, fresh, fromfile, fromlisting, split, splitwidth, widewords } from '../model/opened.mjs';
 import { $, button, options } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
 import { numberfield, reading, refuse } from './ui-number.mjs';
@@ -64,7 +64,7 @@ export function offer(wides) {
 		div.setAttribute('role', 'group');
 		div.setAttribute('aria-label', `What to take of ${w.name}`);
 		const say = Object.assign(document.createElement('p'), {
-			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
+			textContent: `${w.name}: ${widewords(w)}. Take instead:`,
 		});
 		const done = (what) => (e) => {
 			let made;

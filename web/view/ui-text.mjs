@@ -1,5 +1,5 @@
 // The text's controls: a line drawn in a font, a font opened, a blank picture.
-import { blank, empty, fromtext, retext } from '../model/drawn.mjs';
+import { blank, blankwidest, empty, fromtext, retext } from '../model/drawn.mjs';
 import { addfont } from '../model/opened.mjs';
 import { $ } from './ui-dom.mjs';
 import { numberfield, reading, refuse, taken } from './ui-number.mjs';
@@ -112,6 +112,7 @@ export function wiretext() {
 	// An empty baseline is the font's own.
 	for (const [id, empty] of [['spacing'], ['baseline', null], ['fontsize'], ['textthreshold']])
 		numberfield($(id), () => typed(), empty);
+	$('blank-width').max = String(blankwidest);
 	numberfield($('blank-width'));
 	for (const id of ['advance', 'textpad'])
 		$(id).addEventListener('change', typed);
