@@ -273,7 +273,7 @@ for (const kind of kinds) {
 			// Where each pixel is, measured once, as a person aims once.
 			const spots = [];
 			for (let k = 0; k < 8; k++)
-				spots.push([2 * k, k, ...(await spot(t, 2 * k, k))]);
+				spots.push([(3 * k) % start[0].length, k, ...(await spot(t, (3 * k) % start[0].length, k))]);
 			// Its top left corner: a picture whose listing is not padded (13
 			// columns) is padded once edited, and grows to the right only.
 			const corner = () => t.p.$eval('#preview', (c) => JSON.stringify([c.getBoundingClientRect().left, c.getBoundingClientRect().top]));
