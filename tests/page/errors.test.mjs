@@ -16,7 +16,7 @@ const cases = [
 	['an empty file', () => put('empty.png', ''), 'empty.png: the file is empty.'],
 	['no picture', () => put('junk.png', Buffer.from([0, 1, 2, 3, 0xff, 0xfe, 0, 7])), 'junk.png: not a picture this browser can read, nor a listing.'],
 	['a picture cut short', () => put('cut.png', fs.readFileSync(`${fixtures}/ok.png`).subarray(0, 40)), 'cut.png: a damaged PNG file: it ends at byte 40, before its IEND chunk.'],
-	['32768 pixels wide', () => made('wide.png', 'pbmmake 32768 1 | pnmtopng'), 'wide.png: 32768 columns: dbpix reads at most 32767.'],
+	['32768 pixels wide', () => made('wide.png', 'pbmmake 32768 1 | pnmtopng'), 'wide.png: made ten rows high, 327680 columns: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.'],
 	['32768 pixels wide once padded', () => made('w.png', 'pbmmake 32765 10 | pnmtopng'),
 		'w.png: 32765 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.'],
 	// The widest the tool takes is decoded, and then needs one column of padding.

@@ -18,7 +18,7 @@ export const biggest = 64 * 1024 * 1024; // bytes in a file, or unpacked from on
 // Why the too wide picture w (as fromfile's RangeError holds it) is too
 // wide, in the words said of every one.
 export function widewords(w) {
-	return toowide(w.width, w.opts.pad);
+	return `${w.pic && w.width !== w.pic.width ? 'made ten rows high, ' : ''}${toowide(w.width, w.opts.pad)}`;
 }
 
 // The options a picture is remade with until the person changes them.
