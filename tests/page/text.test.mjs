@@ -400,7 +400,7 @@ const bad = [
 	['an outline font lacking a character that one of the browser\'s fonts has: named, left blank', async (t) => {
 		await font(t, dejavumono);
 		await type(t, 'aǄb');
-	}, ['DejaVuSansMono.ttf has no "Ǆ" (U+01C4): drawn as a space.'], async (t) => {
+	}, ['DejaVuSansMono.ttf: opened; the text is drawn in it.', 'DejaVuSansMono.ttf has no "Ǆ" (U+01C4): drawn as a space.'], async (t) => {
 		// DejaVu Serif and DejaVu Sans have it, DejaVu Sans Mono has not.
 		const got = await listing(t);
 		await type(t, 'a b');
