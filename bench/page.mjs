@@ -239,8 +239,8 @@ const compiles = [];
 for (const kind of kinds) {
 	const browser = await launch(kind);
 	console.log(`\n${kind}, ${(await browser.version()).trim()}; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
-	console.log(`${''.padEnd(26)}${'dbpix output'.padStart(17)}${'dbpix frame'.padStart(17)}${'image2cpp frame'.padStart(17)}   ratio`);
-	console.log(`${'ms'.padEnd(26)}${'  median slowest'.repeat(3)}  of medians`);
+	console.log(`${''.padEnd(26)}${'dbpix output'.padStart(17)}${'image2cpp output'.padStart(17)}${'dbpix frame'.padStart(17)}${'image2cpp frame'.padStart(17)}   ratio`);
+	console.log(`${'ms'.padEnd(26)}${'  median slowest'.repeat(4)}  of frames`);
 	for (const [job, name, bytes] of jobs) {
 		if (!bytes)
 			continue;
@@ -256,7 +256,7 @@ for (const kind of kinds) {
 		const a = await got(ours), b = await got(theirs);
 		compiles.push(...await ours.evaluate(() => performance.getEntriesByName('dbpix-compile').map((e) => e.duration)));
 		const fa = a.map((r) => r.frame), fb = b.map((r) => r.frame);
-		console.log(`${job.padEnd(26)}${stat(a.map((r) => r.output))}${stat(fa)}${stat(fb)}${ratio(fa, fb)}`);
+		console.log(`${job.padEnd(26)}${stat(a.map((r) => r.output))}${stat(b.map((r) => r.output))}${stat(fa)}${stat(fb)}${ratio(fa, fb)}`);
 		await ours.close();
 		await theirs?.close();
 	}
@@ -269,7 +269,7 @@ for (const kind of kinds) {
 			opened[which].push(await p.evaluate(() => window.bench.opened()));
 			await p.close();
 		}
-	console.log(`${'start, to the load event'.padEnd(26)}${''.padStart(17)}${stat(opened.dbpix)}${stat(opened.image2cpp)}${ratio(opened.dbpix, opened.image2cpp)}`);
+	console.log(`${'start, to the load event'.padEnd(26)}${''.padStart(34)}${stat(opened.dbpix)}${stat(opened.image2cpp)}${ratio(opened.dbpix, opened.image2cpp)}`);
 
 	// A keystroke at the end of a line of 200 characters in the text field
 	// (one character out and another in, again and again), and a pencil
@@ -297,7 +297,7 @@ for (const kind of kinds) {
 			await page.evaluate((n, ms) => window.bench.until(n, 'a keystroke', ms), n + 2 * k + 2, wait);
 		}
 		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
-		console.log(`${job.padEnd(26)}${''.padStart(17)}${stat(got)}`);
+		console.log(`${job.padEnd(26)}${''.padStart(34)}${stat(got)}`);
 		await page.close();
 	}
 	{
@@ -324,7 +324,7 @@ for (const kind of kinds) {
 		}
 		await page.mouse.up();
 		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
-		console.log(`${'pencil stroke, 2000 wide'.padEnd(26)}${''.padStart(17)}${stat(got)}`);
+		console.log(`${'pencil stroke, 2000 wide'.padEnd(26)}${''.padStart(34)}${stat(got)}`);
 		await page.close();
 	}
 	await browser.close();

@@ -161,8 +161,13 @@ export function listing(item = now.item) {
 // a data: URL; a larger one, once the listing and the preview are on the
 // screen, from a blob: URL, as the browser takes as long to register it as
 // all the rest; the URL given up once the picture is loaded, or has failed
-// to, as one taken away while it loads leaves the picture cut short.
+// to, as one taken away while it loads leaves the picture cut short. Only
+// the last call for img puts its picture in: a picture typed letter by
+// letter is not loaded over and over, each load cut short by the next.
+const latest = new WeakMap();
 function source(img, bytes, type) {
+	const call = {};
+	latest.set(img, call);
 	if (bytes.length <= 4096) {
 		let s = '';
 		for (let k = 0; k < bytes.length; k += 8192)
@@ -173,7 +178,7 @@ function source(img, bytes, type) {
 	img.removeAttribute('src');
 	const item = now.item;
 	afterframe(() => {
-		if (now.item !== item)
+		if (now.item !== item || latest.get(img) !== call)
 			return;
 		const u = URL.createObjectURL(new Blob([bytes], { type }));
 		const done = () => {
