@@ -61,7 +61,9 @@ function peak(pid) {
 }
 
 // Fuzzes the target name until the time is up, starting again after a run
-// that had to be stopped; resolves to its runs.
+// that had to be stopped; resolves to its runs. A run over the time allowed
+// is run again alone, in a process of its own, and is a finding only when
+// it is slow there too: a busy machine can hold up any one run.
 function fuzz(name, until) {
 	return new Promise((resolve) => {
 		let runs = 0;
@@ -76,20 +78,23 @@ function fuzz(name, until) {
 				return { begun: 0, ended: 0, bytes: Buffer.alloc(0) };
 			}
 		};
-		const start = () => {
+		const start = (only = null) => {
 			const left = Math.max(1, Math.ceil((until - Date.now()) / 1000));
 			fs.rmSync(current, { force: true });
 			const child = fork(new URL('./worker.mjs', import.meta.url),
-				[JSON.stringify({ name, seconds: left, seedsonly, corpusdir: path.join(out, 'corpus', name), current, most })],
+				[JSON.stringify({ name, seconds: left, seedsonly, corpusdir: path.join(out, 'corpus', name), current, most, only: only?.toString('base64') })],
 				{ execArgv: [`--max-old-space-size=${memory >> 20}`], stdio: ['ignore', 'inherit', 'pipe', 'ipc'] });
 			let err = '';
 			child.stderr.on('data', (d) => (err = (err + d).slice(-4000)));
 			// A run that has not ended a second after it was first seen begun,
 			// or the process's memory past its start by more than the limit.
-			let begun = -1, since = 0, over = false, base = 0, done = false;
+			let begun = -1, since = 0, over = false, base = 0, done = false, suspect = null;
 			const stop = (kind, what) => {
 				over = true;
-				found(name, kind, what, read().bytes);
+				if (kind === 'slow' && !only)
+					suspect = Buffer.from(read().bytes);
+				else
+					found(name, kind, what, read().bytes);
 				child.kill('SIGKILL');
 			};
 			const watch = setInterval(() => {
@@ -98,14 +103,17 @@ function fuzz(name, until) {
 					begun = r.begun;
 					since = Date.now();
 				} else if (Date.now() - since > slow && !over)
-					stop('slow', `a run went on for over ${slow} ms`);
+					stop('slow', `a run went on for over ${slow} ms, and again when run alone`);
 				if (base && !over && peak(child.pid) > base + memory)
 					stop('memory', `the process took over ${memory >> 20} MiB more than at its start`);
 			}, 50);
 			child.on('message', (m) => {
 				if (m.kind === 'ready')
 					base = peak(child.pid);
-				else if (m.kind === 'done') {
+				else if (m.kind === 'done' && only) {
+					done = true;
+					console.log(`${name}: an input ran over ${slow} ms once but not when run alone: taken as the machine's load`);
+				} else if (m.kind === 'done') {
 					done = true;
 					console.log(`${name}: ${m.runs} runs, ${m.corpus} inputs kept, ${m.blocks} blocks and counts reached`);
 					runs += m.runs;
@@ -119,9 +127,11 @@ function fuzz(name, until) {
 					const oom = /heap out of memory|Allocation failed/.test(err);
 					found(name, oom ? 'memory' : 'crash', oom ? `the heap passed ${memory >> 20} MiB` : `exit ${code ?? signal}: ${err.trim().split('\n').slice(-3).join(' / ')}`, read().bytes);
 				}
-				if (over)
+				if (over || only)
 					runs += read().ended;
-				if (over && !seedsonly && Date.now() < until - 1000)
+				if (suspect)
+					start(suspect);
+				else if ((over || only) && !seedsonly && Date.now() < until - 1000)
 					start();
 				else
 					resolve(runs);

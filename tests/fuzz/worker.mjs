@@ -13,7 +13,9 @@ import { getHeapStatistics } from 'node:v8';
 import { createHash } from 'node:crypto';
 import { targets } from './targets.mjs';
 
-const { name, seconds, seedsonly, corpusdir, current, most } = JSON.parse(process.argv[2]);
+// only, when given, the one input to run (base64), once.
+const { name, seconds, corpusdir, current, most, only } = JSON.parse(process.argv[2]);
+const seedsonly = JSON.parse(process.argv[2]).seedsonly || !!only;
 const fd = fs.openSync(current, 'w+');
 const head = new Uint32Array(3); // runs begun, runs ended, the input's length
 const target = targets[name];
@@ -163,7 +165,7 @@ function concat(...parts) {
 const corpus = [];
 fs.mkdirSync(corpusdir, { recursive: true });
 const kept = fs.readdirSync(corpusdir).map((f) => fs.readFileSync(path.join(corpusdir, f)));
-for (const b of [...target.seeds(), ...(seedsonly ? [] : kept)]) {
+for (const b of only ? [Buffer.from(only, 'base64')] : [...target.seeds(), ...(seedsonly ? [] : kept)]) {
 	const bytes = new Uint8Array(b.buffer, b.byteOffset, Math.min(b.length, most));
 	if (await once(bytes) || corpus.length === 0)
 		corpus.push(bytes);
