@@ -424,6 +424,13 @@ const bad = [
 			assert.ok((await notes(t)).every((n) => !n.includes('has no')), 'a character of the font taken for missing');
 			assert.ok(rowsof(await listing(t)).some((r) => r.includes('1')));
 		}]] : []),
+	['an empty font file', (t) => font(t, put('empty.bdf', '')), ['empty.bdf: the file is empty.']],
+	['a font file bigger than the page takes', (t) => {
+		const f = `${scratch()}/big.pcf.gz`;
+		fs.writeFileSync(f, fs.readFileSync(`${misc}/6x10.pcf.gz`));
+		fs.truncateSync(f, 64 * 1024 * 1024 + 1);
+		return font(t, f);
+	}, ['big.pcf.gz: too big: 67108865 bytes, and this page takes at most 67108864.']],
 	['the text cleared: its picture and listing gone, said so', async (t) => {
 		await type(t, 'Hi');
 		await type(t, '');
