@@ -58,8 +58,8 @@ export async function start(kind = 'chromium') {
 		browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args });
 		const s = await browser.target().createCDPSession();
 		await s.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-		s.on('Browser.downloadWillBegin', (e) => events.push(`begin ${e.suggestedFilename}`));
-		s.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && events.push(`${e.state}`));
+		s.on('Browser.downloadWillBegin', (e) => events.push(`${Math.round(performance.now())} begin ${e.suggestedFilename}`));
+		s.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && events.push(`${Math.round(performance.now())} ${e.state}`));
 	}
 	return { browser, downloads, kind, events };
 }
@@ -122,6 +122,21 @@ export async function problems(t) {
 	return t.p.$$eval('#problems:not([hidden]) li', (ls) => ls.map((l) => l.textContent));
 }
 
+// Chromium begins at most ten downloads a second from one tab and drops the
+// rest without a word (no Browser.downloadWillBegin, nothing in the console);
+// a person never clicks so fast, but a test does. So a tab's downloads are
+// paced: the next waits until the tenth last is over 1.25 s old.
+const burst = 10, second = 1250;
+async function paced(t) {
+	t.clicks ??= [];
+	if (t.b.kind === 'chromium' && t.clicks.length >= burst - 1) {
+		const wait = t.clicks.at(-(burst - 1)) + second - performance.now();
+		if (wait > 0)
+			await new Promise((r) => setTimeout(r, wait));
+	}
+	t.clicks.push(performance.now());
+}
+
 // Presses the control sel and waits for the file it downloads: { name, bytes }.
 export async function download(t, sel) {
 	const dir = t.b.downloads;
@@ -133,6 +148,7 @@ export async function download(t, sel) {
 		window.lastclick = null;
 		document.addEventListener('click', (e) => (window.lastclick = e.target.id || e.target.tagName), { once: true, capture: true });
 	});
+	await paced(t);
 	await t.p.click(sel);
 	// Up to 30 s: a browser on a busy machine can take many seconds to begin.
 	for (let k = 0; k < 600; k++) {
@@ -151,7 +167,8 @@ export async function download(t, sel) {
 		visible: s ? document.querySelector(s)?.offsetParent !== null : null,
 		clicked: window.lastclick,
 	}), sel).catch((e) => String(e));
-	throw new Error(`${sel} downloaded nothing: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, downloads ${JSON.stringify(t.b.events?.slice(-6))}`);
+	const ago = t.clicks.slice(-12).map((d) => Math.round(performance.now() - d));
+	throw new Error(`${sel} downloaded nothing in 30 s: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, the last of the browser's download events ${JSON.stringify(t.b.events?.slice(-20))} (at ${Math.round(performance.now())} ms), this tab's clicks ${JSON.stringify(ago)} ms ago`);
 }
 
 // Selects value in the select sel, as a change by the user.
