@@ -81,16 +81,35 @@ export function everybrowser() {
 }
 
 // Opens the page from the disk in a new tab of b, logging every request it
-// makes and every error in it: { p, requests, errors }.
-export async function open(b, url = pathToFileURL(pagefile).href) {
+// makes and every error in it: { p, requests, errors }; init, a function, runs
+// in the tab before the page's own scripts.
+export async function open(b, url = pathToFileURL(pagefile).href, init = null) {
 	const p = await b.browser.newPage();
+	if (init)
+		await p.evaluateOnNewDocument(init);
 	const requests = [], errors = [];
 	p.on('request', (r) => requests.push(r.url()));
 	p.on('pageerror', (e) => errors.push(String(e.message ?? e)));
 	p.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
 	await p.goto(url);
-	await p.waitForSelector('#files');
+	await p.waitForSelector('#files', { timeout: patience });
 	return { p, requests, errors, b };
+}
+
+// How long a test waits for the page to do a thing: a busy machine has let
+// ten seconds pass before a browser began a download.
+export const patience = 30000;
+
+// Waits up to patience for fn(...args), run in the page, to be true, and
+// fails saying what, in words, did not happen.
+export async function until(t, what, fn, ...args) {
+	try {
+		return await t.p.waitForFunction(fn, { timeout: patience }, ...args);
+	} catch (e) {
+		if (e.name !== 'TimeoutError')
+			throw e;
+		throw new Error(`waited ${patience / 1000} s for ${what}; it did not happen`);
+	}
 }
 
 // The requests in requests that went anywhere but to the page itself or to
@@ -104,7 +123,7 @@ export async function choose(t, ...files) {
 	const before = await t.p.evaluate(() => Number(document.documentElement.dataset.loads ?? 0));
 	const input = await t.p.$('#files');
 	await input.uploadFile(...files);
-	await t.p.waitForFunction((n) => Number(document.documentElement.dataset.loads ?? 0) > n, {}, before);
+	await until(t, `the page to take ${files.map((f) => path.basename(f)).join(', ')}`, (n) => Number(document.documentElement.dataset.loads ?? 0) > n, before);
 }
 
 // The text of the element sel.
@@ -150,8 +169,8 @@ export async function download(t, sel) {
 	});
 	await paced(t);
 	await t.p.click(sel);
-	// Up to 30 s: a browser on a busy machine can take many seconds to begin.
-	for (let k = 0; k < 600; k++) {
+	// A browser on a busy machine can take many seconds to begin.
+	for (const end = performance.now() + patience; performance.now() < end;) {
 		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part)$/.test(f) && !f.startsWith('.'));
 		const parts = fs.readdirSync(dir).filter((f) => /\.(crdownload|part)$/.test(f));
 		if (done.length === 1 && parts.length === 0) {
@@ -168,7 +187,7 @@ export async function download(t, sel) {
 		clicked: window.lastclick,
 	}), sel).catch((e) => String(e));
 	const ago = t.clicks.slice(-12).map((d) => Math.round(performance.now() - d));
-	throw new Error(`${sel} downloaded nothing in 30 s: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, the last of the browser's download events ${JSON.stringify(t.b.events?.slice(-20))} (at ${Math.round(performance.now())} ms), this tab's clicks ${JSON.stringify(ago)} ms ago`);
+	throw new Error(`${sel} downloaded nothing in ${patience / 1000} s: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, the last of the browser's download events ${JSON.stringify(t.b.events?.slice(-20))} (at ${Math.round(performance.now())} ms), this tab's clicks ${JSON.stringify(ago)} ms ago`);
 }
 
 // Selects value in the select sel, as a change by the user.

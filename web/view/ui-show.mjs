@@ -126,6 +126,32 @@ export function preview(item) {
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
 }
 
+// The labels' font size for rows size high: up to 12 px, three quarters of
+// a row, and small enough that a line of it fits the row, measured in the
+// font itself, the browser's monospace, whose line may be 1.17 em (DejaVu
+// Sans Mono) or 1.36 (Noto Sans Mono) or another, and whose metrics a
+// browser may round to whole pixels at each size: so tried a half pixel
+// smaller until it fits, once for each row height.
+const fontsizes = new Map();
+function fontsize(size) {
+	if (!fontsizes.has(size)) {
+		const probe = Object.assign(document.createElement('span'), { textContent: 'TEXT0' });
+		probe.style.cssText = `position: absolute; visibility: hidden; white-space: nowrap; font-family: ${getComputedStyle($('labels')).fontFamily}`;
+		document.body.append(probe);
+		const r = document.createRange();
+		r.selectNodeContents(probe);
+		let px = Math.min(12, Math.floor(size * 1.5) / 2);
+		for (; px > 1; px -= 0.5) {
+			probe.style.fontSize = `${px}px`;
+			if (r.getBoundingClientRect().height <= size)
+				break;
+		}
+		probe.remove();
+		fontsizes.set(size, px);
+	}
+	return fontsizes.get(size);
+}
+
 // The row labels beside the preview, prefix0 at the top, each size high:
 // the ten made once, and each changed only where it differs.
 function labels(prefix, size = null) {
@@ -137,7 +163,7 @@ function labels(prefix, size = null) {
 			s.textContent = `${prefix}${n}`;
 		if (size !== null && s.style.height !== `${size}px`) {
 			s.style.height = `${size}px`;
-			s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
+			s.style.fontSize = `${fontsize(size)}px`;
 		}
 	});
 }
@@ -164,7 +190,10 @@ export function listing(item = now.item) {
 // a data: URL; a larger one, once the listing and the preview are on the
 // screen, from a blob: URL, as the browser takes as long to register it as
 // all the rest; the URL given up once the picture is loaded, or has failed
-// to, as one taken away while it loads leaves the picture cut short.
+// to, as one taken away while it loads leaves the picture cut short. The
+// events are the element's, not the URL's: Firefox fires the load of a
+// picture replaced while it loaded with the next one still loading, so a URL
+// is given up only once it is not the source or its picture is complete.
 function source(img, bytes, type) {
 	if (bytes.length <= 4096) {
 		let s = '';
@@ -180,6 +209,8 @@ function source(img, bytes, type) {
 			return;
 		const u = URL.createObjectURL(new Blob([bytes], { type }));
 		const done = () => {
+			if (img.src === u && !img.complete)
+				return;
 			URL.revokeObjectURL(u);
 			img.removeEventListener('load', done);
 			img.removeEventListener('error', done);
