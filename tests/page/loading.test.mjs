@@ -1,8 +1,7 @@
-// Pictures replaced while they load, as typing a line of text replaces the
-// BMP shown at each key: no blob: URL is given up while a picture still
-// loads from it (Firefox fires the load of the one replaced while the next
-// still loads), no picture is cut short, and the last one shown is the BMP
-// the page gives for download, whole.
+// Pictures asked for faster than they load, as typing a line of text makes a
+// BMP at each key: none is replaced or given up while it loads (Firefox
+// says of one cut off part way "Image corrupt or truncated." in the
+// console), and the last one shown is the BMP the page gives for download.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { download, everybrowser, fill, kinds, native, put, open, until } from './browser.mjs';

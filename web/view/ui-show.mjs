@@ -189,35 +189,54 @@ export function listing(item = now.item) {
 // Shows in img the picture in bytes, of the type: a small one at once from
 // a data: URL; a larger one, once the listing and the preview are on the
 // screen, from a blob: URL, as the browser takes as long to register it as
-// all the rest; the URL given up once the picture is loaded, or has failed
-// to, as one taken away while it loads leaves the picture cut short. The
-// events are the element's, not the URL's: Firefox fires the load of a
-// picture replaced while it loaded with the next one still loading, so a URL
-// is given up only once it is not the source or its picture is complete.
+// all the rest. A picture is never replaced or taken away while it loads:
+// Firefox ends a load cut off part way as a picture "corrupt or truncated",
+// and says so in the console. So while one loads, the newest picture asked
+// for waits, and those asked for before it are dropped; a blob: URL is
+// given up once its picture has loaded, or failed to.
+const loads = new WeakMap();
 function source(img, bytes, type) {
-	if (bytes.length <= 4096) {
-		let s = '';
-		for (let k = 0; k < bytes.length; k += 8192)
-			s += String.fromCharCode(...bytes.subarray(k, k + 8192));
-		img.src = `data:${type};base64,${btoa(s)}`;
+	let s = loads.get(img);
+	if (!s) {
+		// loading: the URL img loads from; queued: a picture being readied.
+		s = { wanted: null, loading: null, queued: false };
+		loads.set(img, s);
+		const settle = () => {
+			if (s.loading?.startsWith('blob:'))
+				URL.revokeObjectURL(s.loading);
+			s.loading = null;
+			next(img, s);
+		};
+		img.addEventListener('load', settle);
+		img.addEventListener('error', settle);
+	}
+	s.wanted = { bytes, type, item: now.item };
+	next(img, s);
+}
+
+// Starts img on the picture s wants, unless one loads or is being readied.
+function next(img, s) {
+	const w = s.wanted;
+	if (!w || s.loading || s.queued)
+		return;
+	s.wanted = null;
+	if (w.bytes.length <= 4096) {
+		let d = '';
+		for (let k = 0; k < w.bytes.length; k += 8192)
+			d += String.fromCharCode(...w.bytes.subarray(k, k + 8192));
+		s.loading = img.src = `data:${w.type};base64,${btoa(d)}`;
 		return;
 	}
 	img.removeAttribute('src');
-	const item = now.item;
+	s.queued = true;
 	requestAnimationFrame(() => setTimeout(() => {
-		if (now.item !== item)
+		s.queued = false;
+		// A newer picture asked for meanwhile, or another item shown.
+		if (s.wanted || now.item !== w.item) {
+			next(img, s);
 			return;
-		const u = URL.createObjectURL(new Blob([bytes], { type }));
-		const done = () => {
-			if (img.src === u && !img.complete)
-				return;
-			URL.revokeObjectURL(u);
-			img.removeEventListener('load', done);
-			img.removeEventListener('error', done);
-		};
-		img.addEventListener('load', done);
-		img.addEventListener('error', done);
-		img.src = u;
+		}
+		s.loading = img.src = URL.createObjectURL(new Blob([w.bytes], { type: w.type }));
 	}));
 }
 
