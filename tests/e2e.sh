@@ -106,15 +106,22 @@ manifest() {
 # run ARG...: runs the tool once in the scratch folder, the command in the
 # array pre before it; in a batch, adds the run to the batch file, through
 # the DOS command via when it is set, which leaves the output and the
-# errorlevel beside the folder.
+# errorlevel beside the folder. With limit set, a run still going after that
+# many seconds is ended, and the case fails saying so.
 pre=()
 via=
 runs=0
+limit=
 run() {
 	before=$(manifest)
 	if [ -z "${DBPIX_BATCH:-}" ]; then
-		(cd "$scratch" && "${pre[@]}" ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
+		local cap=()
+		[ -n "$limit" ] && cap=(timeout -k 5 "$limit")
+		(cd "$scratch" && "${cap[@]}" "${pre[@]}" ${DBPIX_RUNNER:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null)
 		status=$?
+		if [ -n "$limit" ] && { [ $status = 124 ] || [ $status = 137 ]; }; then
+			fail "the run did not end in $limit s: the tool waits for what never comes"
+		fi
 		[ "${DBPIX_HOST:-}" = dos ] && lower
 		return
 	fi
@@ -839,11 +846,14 @@ t_netpbm_width12() { fixture "$here/fixtures/glyph12.bmp" 12 1078; }
 # feeds. The pixels are read forward to; those that begin inside the 20
 # bytes of the header already read cannot be.
 # fifo CMD ARG...: converts what CMD prints, written into the FIFO pic.bmp.
+# A tool that keeps reading past the writer's end, or never opens the FIFO,
+# would wait for ever: a run is given a minute, many times what any host
+# (DOSBox's start included) takes on a busy machine.
 fifo() {
 	mkfifo "$scratch/pic.bmp" || fail "mkfifo"
 	"$@" >"$scratch/pic.bmp" &
 	local feeder=$!
-	run pic out
+	limit=60 run pic out
 	# A writer that the tool never read from is blocked in its open.
 	kill $feeder 2>/dev/null
 	wait $feeder 2>/dev/null

@@ -35,7 +35,9 @@ batch() {
 		as=(setpriv --reuid="$DBPIX_DOS_USER" --regid="$(id -g "$DBPIX_DOS_USER")" --clear-groups)
 		chmod 644 "$conf"
 	fi
-	HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 \
+	# In the caller's process group (--foreground), which dosbox.sh ends as
+	# one when a run hangs.
+	HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --foreground 600 \
 		"${as[@]}" dosbox -noconsole -conf "$conf" "${cmds[@]}" </dev/null >/dev/null 2>&1
 	local st=$?
 	rm -rf "$conf" "$home"

@@ -3,7 +3,7 @@
 // readable at 200 % zoom without scrolling it sideways.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, put, start, violations } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, put, start, until, violations } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -16,7 +16,7 @@ test('axe-core finds nothing, empty, with pictures, problems, options, messages 
 	assert.equal((await messages(t)).length, 1);
 	assert.deepEqual(await violations(t), []);
 	await t.p.click('#remake');
-	await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
+	await until(t, '2 pictures in the list', () => document.querySelectorAll('#list li').length === 2);
 	assert.deepEqual(await violations(t), []);
 	await choose(t, `${fixtures}/plasma13.bmp`, `${fixtures}/ok.png`);
 	assert.deepEqual(await violations(t), []);
@@ -46,7 +46,7 @@ test('the keyboard alone: the file input, the remake, its options, the syntax, t
 	await t.p.keyboard.press('Enter');
 	assert.ok(await tab(t, '#remake'));
 	await t.p.keyboard.press('Enter');
-	await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 3);
+	await until(t, '3 pictures in the list', () => document.querySelectorAll('#list li').length === 3);
 	await t.p.focus('#files');
 	assert.ok(await tab(t, '#pad'));
 	await t.p.keyboard.press('ArrowDown');
@@ -68,7 +68,7 @@ test('the keyboard alone: the file input, the remake, its options, the syntax, t
 	await t.p.keyboard.type(native(`${examples}/glyph.bmp`).listing.toString('latin1').replaceAll('\r\n', '\n'));
 	assert.ok(await tab(t, '#draw'));
 	await t.p.keyboard.press('Space');
-	await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 4);
+	await until(t, '4 pictures in the list', () => document.querySelectorAll('#list li').length === 4);
 	await t.p.close();
 });
 

@@ -58,8 +58,8 @@ export async function start(kind = 'chromium') {
 		browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args });
 		const s = await browser.target().createCDPSession();
 		await s.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-		s.on('Browser.downloadWillBegin', (e) => events.push(`begin ${e.suggestedFilename}`));
-		s.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && events.push(`${e.state}`));
+		s.on('Browser.downloadWillBegin', (e) => events.push(`${Math.round(performance.now())} begin ${e.suggestedFilename}`));
+		s.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && events.push(`${Math.round(performance.now())} ${e.state}`));
 	}
 	return { browser, downloads, kind, events };
 }
@@ -81,16 +81,35 @@ export function everybrowser() {
 }
 
 // Opens the page from the disk in a new tab of b, logging every request it
-// makes and every error in it: { p, requests, errors }.
-export async function open(b, url = pathToFileURL(pagefile).href) {
+// makes and every error in it: { p, requests, errors }; init, a function, runs
+// in the tab before the page's own scripts.
+export async function open(b, url = pathToFileURL(pagefile).href, init = null) {
 	const p = await b.browser.newPage();
+	if (init)
+		await p.evaluateOnNewDocument(init);
 	const requests = [], errors = [];
 	p.on('request', (r) => requests.push(r.url()));
 	p.on('pageerror', (e) => errors.push(String(e.message ?? e)));
 	p.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
 	await p.goto(url);
-	await p.waitForSelector('#files');
+	await p.waitForSelector('#files', { timeout: patience });
 	return { p, requests, errors, b };
+}
+
+// How long a test waits for the page to do a thing: a busy machine has let
+// ten seconds pass before a browser began a download.
+export const patience = 30000;
+
+// Waits up to patience for fn(...args), run in the page, to be true, and
+// fails saying what, in words, did not happen.
+export async function until(t, what, fn, ...args) {
+	try {
+		return await t.p.waitForFunction(fn, { timeout: patience }, ...args);
+	} catch (e) {
+		if (e.name !== 'TimeoutError')
+			throw e;
+		throw new Error(`waited ${patience / 1000} s for ${what}; it did not happen`);
+	}
 }
 
 // The requests in requests that went anywhere but to the page itself or to
@@ -104,7 +123,7 @@ export async function choose(t, ...files) {
 	const before = await t.p.evaluate(() => Number(document.documentElement.dataset.loads ?? 0));
 	const input = await t.p.$('#files');
 	await input.uploadFile(...files);
-	await t.p.waitForFunction((n) => Number(document.documentElement.dataset.loads ?? 0) > n, {}, before);
+	await until(t, `the page to take ${files.map((f) => path.basename(f)).join(', ')}`, (n) => Number(document.documentElement.dataset.loads ?? 0) > n, before);
 }
 
 // The text of the element sel.
@@ -122,6 +141,21 @@ export async function problems(t) {
 	return t.p.$$eval('#problems:not([hidden]) li', (ls) => ls.map((l) => l.textContent));
 }
 
+// Chromium begins at most ten downloads a second from one tab and drops the
+// rest without a word (no Browser.downloadWillBegin, nothing in the console);
+// a person never clicks so fast, but a test does. So a tab's downloads are
+// paced: the next waits until the tenth last is over 1.25 s old.
+const burst = 10, second = 1250;
+async function paced(t) {
+	t.clicks ??= [];
+	if (t.b.kind === 'chromium' && t.clicks.length >= burst - 1) {
+		const wait = t.clicks.at(-(burst - 1)) + second - performance.now();
+		if (wait > 0)
+			await new Promise((r) => setTimeout(r, wait));
+	}
+	t.clicks.push(performance.now());
+}
+
 // Presses the control sel and waits for the file it downloads: { name, bytes }.
 export async function download(t, sel) {
 	const dir = t.b.downloads;
@@ -133,9 +167,10 @@ export async function download(t, sel) {
 		window.lastclick = null;
 		document.addEventListener('click', (e) => (window.lastclick = e.target.id || e.target.tagName), { once: true, capture: true });
 	});
+	await paced(t);
 	await t.p.click(sel);
-	// Up to 30 s: a browser on a busy machine can take many seconds to begin.
-	for (let k = 0; k < 600; k++) {
+	// A browser on a busy machine can take many seconds to begin.
+	for (const end = performance.now() + patience; performance.now() < end;) {
 		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part)$/.test(f) && !f.startsWith('.'));
 		const parts = fs.readdirSync(dir).filter((f) => /\.(crdownload|part)$/.test(f));
 		if (done.length === 1 && parts.length === 0) {
@@ -151,7 +186,8 @@ export async function download(t, sel) {
 		visible: s ? document.querySelector(s)?.offsetParent !== null : null,
 		clicked: window.lastclick,
 	}), sel).catch((e) => String(e));
-	throw new Error(`${sel} downloaded nothing: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, downloads ${JSON.stringify(t.b.events?.slice(-6))}`);
+	const ago = t.clicks.slice(-12).map((d) => Math.round(performance.now() - d));
+	throw new Error(`${sel} downloaded nothing in ${patience / 1000} s: ${JSON.stringify(state)}, in the folder ${JSON.stringify(fs.readdirSync(dir))}, errors ${JSON.stringify(t.errors)}, the last of the browser's download events ${JSON.stringify(t.b.events?.slice(-20))} (at ${Math.round(performance.now())} ms), this tab's clicks ${JSON.stringify(ago)} ms ago`);
 }
 
 // Selects value in the select sel, as a change by the user.

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, made, messages, native, open, outside, problems, put, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, made, messages, native, open, outside, problems, put, start, text, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -146,7 +146,7 @@ test('a BMP dropped on the page is converted as one chosen', async () => {
 	const data = { items: [], files: [f], dragOperationsMask: 1 };
 	for (const type of ['dragEnter', 'dragOver', 'drop'])
 		await cdp.send('Input.dispatchDragEvent', { type, x: 200, y: 100, data });
-	await t.p.waitForFunction(() => Number(document.documentElement.dataset.loads ?? 0) > 0);
+	await until(t, 'the page to take the files dropped', () => Number(document.documentElement.dataset.loads ?? 0) > 0);
 	assert.equal(await text(t, '#report'), native(f).stdout);
 	assert.deepEqual((await download(t, '#gettxt')).bytes, native(f).listing);
 	await t.p.close();

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { choose, download, everybrowser, kinds, made, messages, native, open, pagefile, put, rowsof, sh } from './browser.mjs';
+import { choose, download, everybrowser, kinds, made, messages, native, open, pagefile, patience, put, rowsof, sh } from './browser.mjs';
 
 const browsers = everybrowser();
 
@@ -61,7 +61,7 @@ test('chromium without ImageDecoder: the first frame, and a message that only it
 	const p = await b.browser.newPage();
 	await p.evaluateOnNewDocument(() => delete window.ImageDecoder);
 	await p.goto(pathToFileURL(pagefile).href);
-	await p.waitForSelector('#files');
+	await p.waitForSelector('#files', { timeout: patience });
 	const t = { p, b, errors: [], requests: [] };
 	await choose(t, gif);
 	assert.deepEqual(await messages(t), ['anim.gif: it holds 3 frames, and this browser gives only the first: that one was taken.']);

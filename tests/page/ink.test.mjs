@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
-import { choose, download, fixtures, made, native, open, put, rowsof, sh, start, text } from './browser.mjs';
+import { choose, download, fixtures, made, native, open, put, rowsof, sh, start, text, until } from './browser.mjs';
 
 // The rows of ok.pbm, top first, '1' for black, widened to 24 with white.
 const ok = sh('sh', ['-c', 'pnmpad -white -right 8 ok.pbm | pnmnoraw'], { cwd: fixtures }).toString()
@@ -66,7 +66,7 @@ for (const kind of ['chromium', 'firefox'])
 				if (remake) {
 					assert.deepEqual(rowsof(native(f).listing), flip(want)); // as the tool reads it
 					await t.p.click('#remake');
-					await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
+					await until(t, '2 pictures in the list', () => document.querySelectorAll('#list li').length === 2);
 				}
 				const inverted = ground === 'dark';
 				assert.equal(await t.p.$eval('#invert', (e) => e.checked), inverted);
@@ -80,7 +80,7 @@ for (const kind of ['chromium', 'firefox'])
 				// Turned back by the user, and said so.
 				const was = await text(t, '#listing');
 				await t.p.click('#invert');
-				await t.p.waitForFunction((w) => document.getElementById('listing').textContent !== w, {}, was);
+				await until(t, 'the listing to change', (w) => document.getElementById('listing').textContent !== w, was);
 				assert.equal(await t.p.$eval('#invert', (e) => e.checked), !inverted);
 				assert.match(await text(t, '#ink'), ground === 'clear' ? /its light pixels are ink \(Invert is on\)\.$/ : /its background is written as 1s\.$/);
 				assert.deepEqual(await rows(t), back);

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
-import { everybrowser, fill, fixtures, kinds, open, put, text } from './browser.mjs';
+import { everybrowser, fill, fixtures, kinds, open, put, text, until } from './browser.mjs';
 
 const browsers = everybrowser();
 const misc = '/usr/share/fonts/X11/misc/6x10.pcf.gz';
@@ -21,7 +21,7 @@ async function small(kind) {
 async function font(t, file) {
 	const n = await t.p.evaluate(() => Number(document.documentElement.dataset.fonts ?? 0));
 	await (await t.p.$('#fontfile')).uploadFile(file);
-	await t.p.waitForFunction((k) => Number(document.documentElement.dataset.fonts ?? 0) > k, {}, n);
+	await until(t, 'the page to take the font', (k) => Number(document.documentElement.dataset.fonts ?? 0) > k, n);
 }
 
 // Where the element sel is: { top, bottom, shown } in the window, shown
@@ -77,8 +77,7 @@ for (const kind of kinds) {
 			const link = await where(t, '#to-listing');
 			assert.ok(inwindow(link), `neither the listing (${head.top}) nor a link to it (${link.top}) in the window`);
 			await t.p.click('#to-listing');
-			await t.p.waitForFunction(() => document.getElementById('listing').getBoundingClientRect().top < innerHeight, { timeout: 10000 })
-				.catch(() => assert.fail('the link did not bring the listing into the window'));
+			await until(t, 'the link to bring the listing into the window', () => document.getElementById('listing').getBoundingClientRect().top < innerHeight);
 		}
 		const l = await where(t, '#listing');
 		assert.ok(l.top >= 0 && l.top + 80 <= l.height, `the listing's first rows from ${l.top} in a window ${l.height} high`);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, put, scratch, sh, start } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, put, scratch, sh, start, until } from './browser.mjs';
 
 const glyph = `${examples}/glyph.bmp`;
 const glyph13 = `${fixtures}/glyph13.bmp`;
@@ -32,7 +32,7 @@ function bytesof(listing) {
 }
 
 const prefixes = (t) => t.p.$$eval('#list li input', (is) => is.map((i) => i.value));
-const count = (t, n) => t.p.waitForFunction((k) => document.querySelectorAll('#list li').length === k, {}, n);
+const count = (t, n) => until(t, `${n} pictures in the list`, (k) => document.querySelectorAll('#list li').length === k, n);
 
 // Draws the text s through the box, as typed.
 async function paste(t, s) {
@@ -56,7 +56,7 @@ const cases = [
 		await choose(t, onebit);
 		await t.p.select('#remake-as', 'replace');
 		await t.p.click('#remake');
-		await t.p.waitForFunction(() => document.getElementById('problems').hidden);
+		await until(t, 'the problems hidden', () => document.getElementById('problems').hidden);
 	}, ['ok_1bit_ROW'], [null]],
 	['the same file twice', async (t) => {
 		await choose(t, glyph);

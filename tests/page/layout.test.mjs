@@ -4,7 +4,7 @@
 // item of the list has a thumbnail of its rows.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { canvasrows, choose, download, everybrowser, examples, kinds, made, native, open, put, rowsof } from './browser.mjs';
+import { canvasrows, choose, download, everybrowser, examples, kinds, made, native, open, put, rowsof, until } from './browser.mjs';
 
 const browsers = everybrowser();
 
@@ -39,7 +39,7 @@ for (const kind of kinds)
 		const t = await open(browsers[kind]);
 		await t.p.setViewport?.({ width: 1024, height: 768 });
 		await choose(t, wide);
-		await t.p.waitForFunction(() => ['original', 'made'].every((id) => document.getElementById(id).complete && document.getElementById(id).naturalWidth > 0));
+		await until(t, 'both pictures loaded', () => ['original', 'made'].every((id) => document.getElementById(id).complete && document.getElementById(id).naturalWidth > 0));
 		const m = await measure(t);
 		// Ten labels, each inside its own row of the preview, none over another.
 		const row = m.canvas.height / 10;

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
-import { choose, examples, fixtures, made, messages, native, open, put, start, text } from './browser.mjs';
+import { choose, examples, fixtures, made, messages, native, open, put, start, text, until } from './browser.mjs';
 
 // glyph.bmp with its width field set to v.
 function width(v) {
@@ -73,7 +73,7 @@ for (const kind of ['chromium', 'firefox'])
 				await t.p.setViewport({ width: 800, height: 600 });
 				await setup(t);
 				await act(t);
-				await t.p.waitForFunction(() => document.querySelectorAll('#messages p').length > 0);
+				await until(t, 'a message', () => document.querySelectorAll('#messages p').length > 0);
 				const m = await messages(t);
 				assert.equal(m.length, 1);
 				assert.match(m[0], want);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, pagefile, put, start } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, outside, pagefile, put, start, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -18,7 +18,7 @@ async function session(t) {
 	assert.deepEqual((await download(t, '#gettxt')).bytes, native(`${examples}/glyph.bmp`).listing);
 	await t.p.click('#list li:nth-child(2) .pick');
 	await t.p.click('#remake');
-	await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 4);
+	await until(t, '4 pictures in the list', () => document.querySelectorAll('#list li').length === 4);
 	await download(t, '#getbmp');
 	await t.p.click('#dither');
 	await t.p.select('#syntax', 'byte');

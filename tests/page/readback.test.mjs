@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, paste, preview, put, rowsof, sh, start } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, paste, preview, put, rowsof, sh, start, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -111,7 +111,7 @@ test('a listing pasted anywhere on the page is drawn', async () => {
 	const t = await open(b);
 	await choose(t, `${fixtures}/glyph12.bmp`);
 	await paste(t, 'h1');
-	await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
+	await until(t, '2 items in the list', () => document.querySelectorAll('#list li').length === 2);
 	assert.deepEqual(await names(t), ['glyph12', 'pasted']);
 	const want = native(`${fixtures}/glyph12.bmp`).listing;
 	// Twelve columns are padded to 16 in the picture made of them.

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, made, messages, native, open, outside, put, rowsof, scratch, sh, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, made, messages, native, open, outside, put, rowsof, scratch, sh, start, text, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -99,14 +99,19 @@ for (const [kind, file, pad = 0] of kinds)
 	});
 
 // Sets a check box or a select of the remake options, as the user does, and
-// waits for the listing to follow.
+// waits for the control to hold it and for two frames drawn after: the page
+// remakes the picture in the change's own task, and a listing that comes out
+// the same is no sign of anything.
 async function set(t, sel, value) {
-	const was = await text(t, '#listing');
+	const was = await t.p.$eval(sel, (e) => e.checked);
 	if (value === undefined)
 		await t.p.click(sel);
 	else
 		await t.p.select(sel, value);
-	await t.p.waitForFunction((w) => document.getElementById('listing').textContent !== w, { timeout: 2000 }, was).catch(() => {});
+	await until(t, `${sel} set to ${value ?? !was} and drawn`, (s, v, w) => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => {
+		const e = document.querySelector(s);
+		r(v === null ? e.checked !== w : e.value === v);
+	}))), sel, value ?? null, was);
 }
 
 test('invert, transparency, threshold and dithering', async () => {
@@ -253,7 +258,7 @@ for (const [what, file, name, want] of remakes)
 		const before = (await download(t, '#gettxt')).bytes;
 		assert.deepEqual(before, native(f).listing);
 		await t.p.click('#remake');
-		await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
+		await until(t, '2 pictures in the list', () => document.querySelectorAll('#list li').length === 2);
 		// The picture as opened stays, first; the one made of it is shown.
 		assert.deepEqual(await t.p.$$eval('#list .pick', (bs) => bs.map((x) => [x.textContent, x.getAttribute('aria-current')])),
 			[[name, 'false'], [name, 'true']]);
@@ -281,7 +286,7 @@ test('a picture pasted on the page is remade as one chosen', async () => {
 	await t.p.keyboard.down('Control');
 	await t.p.keyboard.press('KeyV');
 	await t.p.keyboard.up('Control');
-	await t.p.waitForFunction(() => Number(document.documentElement.dataset.loads ?? 0) > 0);
+	await until(t, 'the page to take the files', () => Number(document.documentElement.dataset.loads ?? 0) > 0);
 	assert.deepEqual(await messages(t), []);
 	const name = await text(t, '#name');
 	assert.deepEqual((await check(t, name)).listing, oktxt);

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import { test } from 'node:test';
 import zlib from 'node:zlib';
 import { glyph, makepcf } from '../modules/pcfwrite.mjs';
-import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh, text } from './browser.mjs';
+import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh, text, until } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
 const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
@@ -83,7 +83,7 @@ async function number(t, id, v) {
 async function font(t, file) {
 	const n = await t.p.evaluate(() => Number(document.documentElement.dataset.fonts ?? 0));
 	await (await t.p.$('#fontfile')).uploadFile(file);
-	await t.p.waitForFunction((k) => Number(document.documentElement.dataset.fonts ?? 0) > k, {}, n);
+	await until(t, 'the page to take the font', (k) => Number(document.documentElement.dataset.fonts ?? 0) > k, n);
 }
 
 // The messages under the text's controls.

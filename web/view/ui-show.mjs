@@ -157,6 +157,32 @@ export function preview(item) {
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
 }
 
+// The labels' font size for rows size high: up to 12 px, three quarters of
+// a row, and small enough that a line of it fits the row, measured in the
+// font itself, the browser's monospace, whose line may be 1.17 em (DejaVu
+// Sans Mono) or 1.36 (Noto Sans Mono) or another, and whose metrics a
+// browser may round to whole pixels at each size: so tried a half pixel
+// smaller until it fits, once for each row height.
+const fontsizes = new Map();
+function fontsize(size) {
+	if (!fontsizes.has(size)) {
+		const probe = Object.assign(document.createElement('span'), { textContent: 'TEXT0' });
+		probe.style.cssText = `position: absolute; visibility: hidden; white-space: nowrap; font-family: ${getComputedStyle($('labels')).fontFamily}`;
+		document.body.append(probe);
+		const r = document.createRange();
+		r.selectNodeContents(probe);
+		let px = Math.min(12, Math.floor(size * 1.5) / 2);
+		for (; px > 1; px -= 0.5) {
+			probe.style.fontSize = `${px}px`;
+			if (r.getBoundingClientRect().height <= size)
+				break;
+		}
+		probe.remove();
+		fontsizes.set(size, px);
+	}
+	return fontsizes.get(size);
+}
+
 // The row labels beside the preview, prefix0 at the top, each size high:
 // the ten made once, and each changed only where it differs.
 function labels(prefix, size = null) {
@@ -168,7 +194,7 @@ function labels(prefix, size = null) {
 			s.textContent = `${prefix}${n}`;
 		if (size !== null && s.style.height !== `${size}px`) {
 			s.style.height = `${size}px`;
-			s.style.fontSize = `${Math.min(12, size * 0.75)}px`;
+			s.style.fontSize = `${fontsize(size)}px`;
 		}
 	});
 }
@@ -194,35 +220,55 @@ export function listing(item = now.item) {
 // Shows in img the picture in bytes, of the type: a small one at once from
 // a data: URL; a larger one, once the listing and the preview are on the
 // screen, from a blob: URL, as the browser takes as long to register it as
-// all the rest; the URL given up once the picture is loaded, or has failed
-// to, as one taken away while it loads leaves the picture cut short. Only
-// the last call for img puts its picture in: a picture typed letter by
-// letter is not loaded over and over, each load cut short by the next.
-const latest = new WeakMap();
+// all the rest, and after the frame that shows the result, the page idle. A
+// picture is never replaced or taken away while it loads:
+// Firefox ends a load cut off part way as a picture "corrupt or truncated",
+// and says so in the console. So while one loads, the newest picture asked
+// for waits, and those asked for before it are dropped; a blob: URL is
+// given up once its picture has loaded, or failed to.
+const loads = new WeakMap();
 function source(img, bytes, type) {
-	const call = {};
-	latest.set(img, call);
-	if (bytes.length <= 4096) {
-		let s = '';
-		for (let k = 0; k < bytes.length; k += 8192)
-			s += String.fromCharCode(...bytes.subarray(k, k + 8192));
-		img.src = `data:${type};base64,${btoa(s)}`;
+	let s = loads.get(img);
+	if (!s) {
+		// loading: the URL img loads from; queued: a picture being readied.
+		s = { wanted: null, loading: null, queued: false };
+		loads.set(img, s);
+		const settle = () => {
+			if (s.loading?.startsWith('blob:'))
+				URL.revokeObjectURL(s.loading);
+			s.loading = null;
+			next(img, s);
+		};
+		img.addEventListener('load', settle);
+		img.addEventListener('error', settle);
+	}
+	s.wanted = { bytes, type, item: now.item };
+	next(img, s);
+}
+
+// Starts img on the picture s wants, unless one loads or is being readied.
+function next(img, s) {
+	const w = s.wanted;
+	if (!w || s.loading || s.queued)
+		return;
+	s.wanted = null;
+	if (w.bytes.length <= 4096) {
+		let d = '';
+		for (let k = 0; k < w.bytes.length; k += 8192)
+			d += String.fromCharCode(...w.bytes.subarray(k, k + 8192));
+		s.loading = img.src = `data:${w.type};base64,${btoa(d)}`;
 		return;
 	}
 	img.removeAttribute('src');
-	const item = now.item;
+	s.queued = true;
 	afterframe(() => {
-		if (now.item !== item || latest.get(img) !== call)
+		s.queued = false;
+		// A newer picture asked for meanwhile, or another item shown.
+		if (s.wanted || now.item !== w.item) {
+			next(img, s);
 			return;
-		const u = URL.createObjectURL(new Blob([bytes], { type }));
-		const done = () => {
-			URL.revokeObjectURL(u);
-			img.removeEventListener('load', done);
-			img.removeEventListener('error', done);
-		};
-		img.addEventListener('load', done);
-		img.addEventListener('error', done);
-		img.src = u;
+		}
+		s.loading = img.src = URL.createObjectURL(new Blob([w.bytes], { type: w.type }));
 	});
 }
 
