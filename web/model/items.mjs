@@ -7,7 +7,7 @@ import { binary } from '../listing/bin.mjs';
 import { problems, readbmp } from '../pictures/bmpinfo.mjs';
 import { compile, convert } from '../module/core.mjs';
 import { iscarray, readcarray } from '../listing/carray.mjs';
-import { frames } from '../pictures/check.mjs';
+import { look } from '../pictures/check.mjs';
 import { biggest, decode, decodetiles } from '../pictures/decode.mjs';
 import { openfont } from '../text/fonts.mjs';
 import { allframes } from '../pictures/frames.mjs';
@@ -249,14 +249,21 @@ export async function fromfile(file, bytes, o, order, width = 0, blob = null) {
 			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts, ground: g, width: columns(p, opts) } }) : e;
 		}
 	};
-	const n = frames(bytes);
+	// What the file's walk took that a strict reader would not, said once.
+	const { frames: n, notes } = look(bytes);
+	const noted = (got, more = []) => {
+		const all = [...notes, ...more];
+		if (all.length)
+			got[0].note = `${all.join('; ')}.`;
+		return got;
+	};
 	if (n > 1) {
 		const all = await allframes(bytes);
 		if (all && all.length > 1)
-			return all.map((p, k) => one(`${name}-${k + 1}`, p));
-		return [Object.assign(one(name, pic), { note: `it holds ${n} frames, and this browser gives only the first: that one was taken.` })];
+			return noted(all.map((p, k) => one(`${name}-${k + 1}`, p)));
+		return noted([one(name, pic)], [`it holds ${n} frames, and this browser gives only the first: that one was taken`]);
 	}
-	return [one(name, pic)];
+	return noted([one(name, pic)]);
 }
 
 // A picture too wide for the tool, as fromfile's RangeError holds it in its
