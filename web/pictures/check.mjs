@@ -68,7 +68,7 @@ function png(b) {
 				throw new Error('it holds no pixels (no IDAT chunk)');
 			const notes = [];
 			if (claimed !== null && claimed !== found)
-				notes.push(`its acTL chunk claims ${claimed} ${claimed === 1 ? 'frame' : 'frames'} where it holds ${found}, and the ${found > 1 ? `${found} found were` : 'picture was'} taken`);
+				notes.push(`its acTL chunk claims ${claimed} ${claimed === 1 ? 'frame' : 'frames'} where it holds ${found}`);
 			return { frames: claimed === null ? 1 : Math.max(found, 1), notes };
 		}
 		k += 12 + len;
@@ -103,7 +103,7 @@ function gif(b) {
 	let k = 13 + colours(b[10]), frames = 0;
 	for (; ;) {
 		if (k >= b.length && frames > 0)
-			return { frames, notes: [`it ends at byte ${b.length} without its trailer, the byte that closes a GIF: the ${frames === 1 ? 'picture' : `${frames} frames`} before it taken`] };
+			return { frames, notes: [`it ends at byte ${b.length} without its trailer, the byte that closes a GIF: the ${frames === 1 ? 'picture before it was' : `${frames} frames before it were`} taken`] };
 		if (k >= b.length)
 			throw end('its header');
 		const c = b[k];
