@@ -13,7 +13,7 @@ import { openfont } from '../text/fonts.mjs';
 import { allframes } from '../pictures/frames.mjs';
 import { pixels, readlisting } from '../listing/readback.mjs';
 import { Pencil } from './pencil.mjs';
-import { columns, defaults, ground, remake, widest, writebmp } from '../pictures/remake.mjs';
+import { columns, defaults, ground, remake, rows, widest, writebmp } from '../pictures/remake.mjs';
 import { goodprefix, nameprefix, restyle } from '../listing/syntax.mjs';
 import { drawtext } from '../text/text.mjs';
 import { badsplit, cropwidth, pieces } from '../pictures/wide.mjs';
@@ -166,13 +166,23 @@ function pixelsrows(rows, width) {
 // Items for the C arrays in text, each named after its array; width as
 // for readcarray. Throws an Error saying what is wrong.
 function fromcarray(text, width) {
-	let pics;
+	let got;
 	try {
-		pics = readcarray(text, width);
+		got = readcarray(text, width);
 	} catch (e) {
 		throw new Error(`not a C array of a picture: ${e.message}.`);
 	}
-	return pics.map((p) => made(p.name, 'listing', pixelsrows(p.rows, p.width), defaults));
+	const made_ = got.pics.map((p) => {
+		const item = made(p.name, 'listing', pixelsrows(p.rows, p.width), defaults);
+		item.carray = true;
+		// Not ten rows: made ten as a picture is, and the other ways offered.
+		if (p.rows.length !== rows)
+			item.note = `${p.name} has ${p.rows.length} rows, ${p.rows.length > rows ? 'more' : 'fewer'} than the ten dbpix reads: it was scaled to ten; "Ten rows" offers its top ten or its bottom ten instead.`;
+		return item;
+	});
+	if (got.notes.length)
+		made_[0].note = [`${got.notes.join('; ')}.`, made_[0].note].filter(Boolean).join(' ');
+	return made_;
 }
 
 // Items for the listing text, named after name; order as for readlisting;
@@ -485,7 +495,11 @@ export function words(item) {
 		first = `dbpix read this BMP as it is and wrote ${rows}.`;
 	else if (item.kind === 'image')
 		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
-	else if (item.kind === 'listing')
+	else if (item.kind === 'listing' && item.carray) {
+		const h = item.pic.height, fit = item.opts.fit;
+		const how = h === 10 ? 'drawn' : fit === 'scale' ? 'scaled to ten rows' : `cut to its ${fit} ten rows`;
+		first = `The C array, ${item.pic.width} × ${h} pixels, was ${how} as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	} else if (item.kind === 'listing')
 		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	else if (item.kind === 'text')
 		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;

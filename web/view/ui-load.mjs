@@ -85,8 +85,9 @@ export function offer(wides) {
 // The listing s pasted, from the control near, drawn as the pictures it holds.
 export function readback(s, near) {
 	try {
-		add(fromlisting('pasted', s, $('order').value, Number($('cwidth').value)));
-		tell(near);
+		const made = fromlisting('pasted', s, $('order').value, Number($('cwidth').value));
+		add(made);
+		tell(near, ...made.filter((item) => item.note).map((item) => `pasted: ${item.note}`));
 	} catch (e) {
 		tell(near, `pasted: ${e.message}`);
 	}
