@@ -6,58 +6,79 @@
 // any text, however long and whatever it holds, costs time in proportion to
 // its length.
 
-// The tokens of C source text: { t, s }, t 'id', 'num', 'comment' (s its
-// text), 'define' (a preprocessor line), 'str' or the character itself for
-// any other; strings and character constants are skipped whole.
+// The kinds of token, beside a character of punctuation standing for
+// itself by its code.
+const ID = 1, NUM = 2, COMMENT = 3, DEFINE = 4, STR = 5, OTHER = 6;
+
+// The tokens of C source text, in three arrays so that a long text makes no
+// object a token: type (a kind above, or the code of a punctuation
+// character), and from and to, where its text is (a comment's without its
+// slashes and stars); count of them. Strings and character constants are
+// skipped whole.
 function tokens(text) {
-	const out = [];
 	const n = text.length;
-	const word = (c) => {
-		const x = c.charCodeAt(0) | 0x20;
-		return (x >= 0x61 && x <= 0x7a) || (c >= '0' && c <= '9') || c === '_';
+	let cap = 256, count = 0;
+	let type = new Uint8Array(cap), from = new Int32Array(cap), to = new Int32Array(cap);
+	const push = (t, a, b) => {
+		if (count === cap) {
+			cap *= 2;
+			const grow = (old, Kind) => {
+				const x = new Kind(cap);
+				x.set(old);
+				return x;
+			};
+			type = grow(type, Uint8Array);
+			from = grow(from, Int32Array);
+			to = grow(to, Int32Array);
+		}
+		type[count] = t;
+		from[count] = a;
+		to[count++] = b;
 	};
+	const word = (c) => (c >= 0x30 && c <= 0x39) || ((c | 0x20) >= 0x61 && (c | 0x20) <= 0x7a) || c === 0x5f;
 	let k = 0, linestart = true;
 	while (k < n) {
-		const c = text[k];
-		if (c === '\n') {
+		const c = text.charCodeAt(k);
+		if (c === 0x0a) {
 			linestart = true;
 			k++;
 			continue;
 		}
-		if (c === ' ' || c === '\t' || c === '\r' || c === '\f' || c === '\v') {
+		if (c === 0x20 || (c >= 0x09 && c <= 0x0d)) {
 			k++;
 			continue;
 		}
-		const from = k;
-		if (c === '/' && text[k + 1] === '/') {
+		const at = k, next = text.charCodeAt(k + 1);
+		if (c === 0x2f && next === 0x2f) { // a // comment, to the end of its line
 			k = text.indexOf('\n', k);
 			k = k < 0 ? n : k;
-			out.push({ t: 'comment', s: text.slice(from + 2, k) });
-		} else if (c === '/' && text[k + 1] === '*') {
+			push(COMMENT, at + 2, k);
+		} else if (c === 0x2f && next === 0x2a) { // a /* comment */
 			k = text.indexOf('*/', k + 2);
-			k = k < 0 ? n : k + 2;
-			out.push({ t: 'comment', s: text.slice(from + 2, k - 2) });
-		} else if (c === '#' && linestart) {
+			k = k < 0 ? n + 2 : k + 2;
+			push(COMMENT, at + 2, Math.min(n, k - 2));
+			k = Math.min(n, k);
+		} else if (c === 0x23 && linestart) { // # at the start of a line
 			k = text.indexOf('\n', k);
 			k = k < 0 ? n : k;
-			out.push({ t: 'define', s: text.slice(from, k) });
-		} else if (c === '"' || c === "'") {
-			for (k++; k < n && text[k] !== c && text[k] !== '\n'; k++)
-				if (text[k] === '\\')
+			push(DEFINE, at, k);
+		} else if (c === 0x22 || c === 0x27) { // "..." or '.'
+			for (k++; k < n && text.charCodeAt(k) !== c && text.charCodeAt(k) !== 0x0a; k++)
+				if (text.charCodeAt(k) === 0x5c)
 					k++;
 			k++;
-			out.push({ t: 'str', s: '' });
+			push(STR, at, Math.min(n, k));
 		} else if (word(c)) {
-			while (k < n && word(text[k]))
+			while (k < n && word(text.charCodeAt(k)))
 				k++;
-			out.push({ t: c >= '0' && c <= '9' ? 'num' : 'id', s: text.slice(from, k) });
+			push(c <= 0x39 ? NUM : ID, at, k);
 		} else {
 			k++;
-			out.push({ t: c, s: c });
+			push(c < 0x7f ? c : OTHER, at, k);
 		}
 		linestart = false;
 	}
-	return out;
+	return { type, from, to, count, text: (i) => text.slice(from[i], to[i]) };
 }
 
 // The value of a C integer literal s (hex 0x, binary 0b, octal 0, or
@@ -114,42 +135,58 @@ function defined(lines) {
 	return got;
 }
 
-// The C arrays defined in text, each { name, from, to, table, tokens },
-// tokens those of its body between its braces; from to to the tokens of all
-// before it since the last array.
-function arrays(toks) {
+const code = (c) => c.charCodeAt(0);
+const [OPEN, CLOSE, BRACE, UNBRACE, SEMI, EQ, STAR, COMMA] = ['[', ']', '{', '}', ';', '=', '*', ','].map(code);
+
+// The C arrays defined in the tokens tk, each { name, before, table, body }:
+// before the tokens from the end of the array before (or the start) to the
+// declaration's first, body those between its braces, each [from, to).
+function arrays(tk) {
+	const { type, count } = tk;
 	const out = [];
 	let since = 0;
-	for (let k = 0; k < toks.length; k++) {
-		if (toks[k].t !== '[' || toks[k - 1]?.t !== 'id')
+	for (let k = 1; k < count; k++) {
+		if (type[k] !== OPEN || type[k - 1] !== ID)
 			continue;
-		const name = toks[k - 1].s;
 		let j = k + 1;
-		while (j < toks.length && toks[j].t !== ']' && toks[j].t !== '[' && toks[j].t !== ';' && toks[j].t !== '{')
+		while (j < count && type[j] !== CLOSE && type[j] !== OPEN && type[j] !== SEMI && type[j] !== BRACE)
 			j++;
-		if (toks[j]?.t !== ']')
+		if (type[j] !== CLOSE)
 			continue;
 		// Any attributes (PROGMEM) between the brackets and the =.
-		for (j++; toks[j]?.t === 'id'; j++);
-		if (toks[j]?.t !== '=' || toks[j + 1]?.t !== '{')
+		for (j++; j < count && type[j] === ID; j++);
+		if (type[j] !== EQ || type[j + 1] !== BRACE)
 			continue;
 		let depth = 0, end = j + 1;
-		for (; end < toks.length; end++) {
-			if (toks[end].t === '{')
+		for (; end < count; end++) {
+			if (type[end] === BRACE)
 				depth++;
-			else if (toks[end].t === '}' && --depth === 0)
+			else if (type[end] === UNBRACE && --depth === 0)
 				break;
 		}
 		// A table of pointers: a * in its type, after the declaration before.
 		let start = k - 1;
-		while (start > since && !';}'.includes(toks[start - 1].t) && toks[start - 1].t !== 'comment' && toks[start - 1].t !== 'define')
+		while (start > since && ![SEMI, UNBRACE, COMMENT, DEFINE].includes(type[start - 1]))
 			start--;
-		const table = toks.slice(start, k - 1).some((x) => x.t === '*');
-		out.push({ name, before: toks.slice(since, start), table, tokens: toks.slice(j + 2, end) });
+		let table = false;
+		for (let i = start; i < k - 1; i++)
+			table ||= type[i] === STAR;
+		out.push({ name: tk.text(k - 1), before: [since, start], table, body: [j + 2, Math.min(end, count)] });
 		k = end;
 		since = end + 1;
 	}
 	return out;
+}
+
+// The arrays of the last text scanned, as the page asks whether a text is
+// a C array and then reads it.
+let last = { text: null };
+function scan(text) {
+	if (last.text !== text) {
+		const tk = tokens(text);
+		last = { text, tk, arrays: arrays(tk) };
+	}
+	return last;
 }
 
 // Whether text holds a C array: first a look for the = { every
@@ -157,7 +194,7 @@ function arrays(toks) {
 export function iscarray(text) {
 	if (!/=\s*\{/.test(text) || !text.includes('['))
 		return false;
-	return arrays(tokens(text)).length > 0;
+	return scan(text).arrays.length > 0;
 }
 
 // The picture of the bytes of name (their texts in s, each a literal of a
@@ -197,49 +234,67 @@ function picture(name, s, width, height, size) {
 // bitmaps). Throws an Error saying what is wrong.
 export function readcarray(text, width = 0) {
 	const pics = [], skipped = [];
-	for (const a of arrays(tokens(text))) {
-		const items = [];
-		let item = [];
-		for (const x of a.tokens)
-			if (x.t === ',') {
-				items.push(item);
-				item = [];
-			} else if (x.t !== 'comment' && x.t !== '{' && x.t !== '}') {
-				item.push(x);
-			}
-		items.push(item);
-		const values = items.filter((i) => i.length > 0);
-		if (a.table || (values.length > 0 && values.every((i) => i.length === 1 && i[0].t === 'id'))) {
+	const { tk, arrays: found } = scan(text);
+	const { type } = tk;
+	for (const a of found) {
+		const [from, to] = a.body;
+		// Each value between commas: one token, a number or a name; the first
+		// that is no byte kept to be named.
+		let names = 0, values = 0, bad = null;
+		for (let k = from; k < to;) {
+			let first = -1, n = 0;
+			for (; k < to && type[k] !== COMMA; k++)
+				if (type[k] !== COMMENT && type[k] !== BRACE && type[k] !== UNBRACE && n++ === 0)
+					first = k;
+			k++;
+			if (n === 0)
+				continue;
+			values++;
+			if (n === 1 && type[first] === ID)
+				names++;
+			const v = n === 1 && type[first] === NUM ? literal(tk.text(first)) : NaN;
+			if (!bad && !(v <= 255))
+				bad = { first, v };
+		}
+		if (a.table || (values > 0 && names === values)) {
 			skipped.push(a.name);
 			continue;
 		}
-		for (const i of values) {
-			const v = i.length === 1 && i[0].t === 'num' ? literal(i[0].s) : NaN;
-			if (Number.isNaN(v))
-				throw new Error(`${a.name}: "${i.map((x) => x.s).join(' ').slice(0, 20)}" is not a byte`);
-			if (v > 255)
-				throw new Error(`${a.name}: ${i[0].s.slice(0, 20)} is ${v}, more than a byte holds`);
+		if (bad && Number.isNaN(bad.v)) {
+			let said = '';
+			for (let i = bad.first; i < to && type[i] !== COMMA && said.length < 20; i++)
+				if (type[i] !== COMMENT && type[i] !== BRACE && type[i] !== UNBRACE)
+					said += `${said ? ' ' : ''}${tk.text(i).slice(0, 20)}`;
+			throw new Error(`${a.name}: "${said.slice(0, 20)}" is not a byte`);
 		}
+		if (bad)
+			throw new Error(`${a.name}: ${tk.text(bad.first).slice(0, 20)} is ${bad.v}, more than a byte holds`);
 		// The pictures within: one a size comment in the body, or the array whole.
 		const parts = [];
 		let part = null;
-		for (const x of a.tokens) {
-			const said = x.t === 'comment' ? sizein(x.s) : null;
+		for (let k = from; k < to; k++) {
+			const said = type[k] === COMMENT ? sizein(tk.text(k)) : null;
 			if (said) {
 				part = { name: said.name ? said.name.replace(/\W/g, '_') : `${a.name}_${parts.length + 1}`, said, bytes: [] };
 				parts.push(part);
-			} else if (x.t === 'num') {
+			} else if (type[k] === NUM) {
 				if (!part) {
 					part = { name: a.name, said: null, bytes: [] };
 					parts.push(part);
 				}
-				part.bytes.push(x.s);
+				part.bytes.push(tk.text(k));
 			}
 		}
 		if (parts.length === 0)
 			throw new Error(`${a.name}: no bytes in it`);
-		const comment = a.before.filter((x) => x.t === 'comment').map((x) => sizein(x.s)).filter(Boolean).pop();
-		const defs = defined(a.before.filter((x) => x.t === 'define').map((x) => x.s));
+		let comment = null;
+		const lines = [];
+		for (let k = a.before[0]; k < a.before[1]; k++)
+			if (type[k] === COMMENT)
+				comment = sizein(tk.text(k)) ?? comment;
+			else if (type[k] === DEFINE)
+				lines.push(tk.text(k));
+		const defs = defined(lines);
 		const own = parts.length === 1 && !parts[0].said;
 		for (const p of parts) {
 			const said = p.said ?? (own ? comment : null);
