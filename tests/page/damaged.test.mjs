@@ -53,6 +53,11 @@ const damaged = [
 		/^lzw0\.gif: a damaged GIF file: the pixels of frame 1 begin with an LZW code size of 0, where 2 to 11 can be read\.$/],
 	['a JPEG with the reserved marker FF 3B where a segment stands', 'reserved.jpg', () => afterfirst([0xff, 0x3b, 0, 4, 0, 0]),
 		/^reserved\.jpg: a damaged JPEG file: byte \d+ holds the reserved marker 3B, where a segment should begin\.$/],
+	// Chromium refuses these and Firefox shows the file.
+	['a JPEG with the extension marker FF F0', 'jpg0.jpg', () => afterfirst([0xff, 0xf0, 0, 4, 0, 0]),
+		/^jpg0\.jpg: a damaged JPEG file: byte \d+ holds the marker F0, of a JPEG extension that not every browser reads\.$/],
+	['a JPEG with the hierarchical marker FF DE', 'dhp.jpg', () => afterfirst([0xff, 0xde, 0, 4, 0, 0]),
+		/^dhp\.jpg: a damaged JPEG file: byte \d+ holds the marker DE, of a JPEG extension that not every browser reads\.$/],
 	['an animated GIF cut inside its second frame', 'anim.gif', () => cut(anim, anim.length - 20),
 		/^anim\.gif: a damaged GIF file: it ends at byte \d+, inside the pixels of frame 2, before its trailer\.$/],
 	['a GIF with a stray byte for a block', 'stray.gif', () => Buffer.concat([cut(gif, gif.length - 1), Buffer.from([0x55, 0x3b])]),

@@ -168,6 +168,10 @@ function jpeg(b) {
 			throw new Error(`byte ${k} holds the marker ${m.toString(16).toUpperCase()}, out of place`);
 		if (m >= 0x02 && m <= 0xbf)
 			throw new Error(`byte ${k} holds the reserved marker ${m.toString(16).toUpperCase()}, where a segment should begin`);
+		// JPG, the hierarchical DHP and EXP and the extensions JPG0 to JPG13:
+		// one browser refuses them where another shows the file.
+		if (m === 0xc8 || m === 0xde || m === 0xdf || (m >= 0xf0 && m <= 0xfd))
+			throw new Error(`byte ${k} holds the marker ${m.toString(16).toUpperCase()}, of a JPEG extension that not every browser reads`);
 		if (k + 4 > b.length)
 			throw new Error(`it ends at byte ${b.length}, inside a marker`);
 		const len = (b[k + 2] << 8) | b[k + 3];
