@@ -53,7 +53,8 @@ const cases = [
 	['no whole rows for the width given', 'const char a[] = { 1, 2, 3 };', 16,
 		/^a: 3 bytes are no whole rows of 2 bytes for 16 pixels \(the width given\): row 2 has 1 of its 2$/],
 	['an empty array', '// 8x1px\nconst char a[] = { };', 0, /^a: no bytes in it$/],
-	['only a table of names', 'const unsigned char* all[2] = { a, b };', 0, /^no C array of bytes in it, only all, of names$/],
+	['only a table of names', 'const unsigned char* all[2] = { a, b };', 0, /^no C array of bytes in it: all, a table of the arrays by name, skipped$/],
+	['only an array of wider numbers', 'const uint16_t rgb[] = { 0xf800, 0x07e0 };', 0, /^no C array of bytes in it: rgb, an array of uint16_t, not of bytes, skipped$/],
 ];
 
 for (const [what, text, width, want] of cases)
@@ -75,6 +76,16 @@ for (const [what, text, width, want] of cases)
 test('a table of the arrays by name is skipped and said', () => {
 	const text = `// 'ok', 16x10px\nconst unsigned char epd_bitmap_ok [] PROGMEM = {\n\t${okhex}\n};\n\n// Array of all bitmaps for convenience.\nconst int epd_bitmap_allArray_LEN = 1;\nconst unsigned char* epd_bitmap_allArray[1] = {\n\tepd_bitmap_ok\n};\n`;
 	assert.deepEqual(readcarray(text), { pics: [{ name: 'epd_bitmap_ok', width: 16, rows: ok }], notes: ['epd_bitmap_allArray, a table of the arrays by name, skipped'] });
+});
+
+// Adafruit GFX's font of bitmaps as image2cpp writes it: the bitmaps in one
+// array, a size comment before each; its table of glyphs (structs) and the
+// font (no array) passed over, the glyphs said.
+test('a GFX font: its bitmaps read, its table of glyphs skipped and said', () => {
+	const text = `const unsigned char epd_bitmap_Bitmap [] PROGMEM = {\n\t// 'ok', 16x10px\n\t${okhex}, \n\t// 'dot', 8x1px\n\t0x80\n};\n\nconst GFXbitmapGlyph epd_bitmap_Glyphs [] PROGMEM = {\n\t{ 0, 16, 10, 0, '0' }// 'ok'\n};\n\nconst GFXbitmapFont epd_bitmap_Font PROGMEM = {\n\t(uint8_t *)epd_bitmap_Bitmap,\n\t(GFXbitmapGlyph *)epd_bitmap_Glyphs,\n\t1\n};\n`;
+	const { pics, notes } = readcarray(text);
+	assert.deepEqual(Object.fromEntries(pics.map((p) => [p.name, p.rows])), { ok, dot: ['10000000'] });
+	assert.deepEqual(notes, ['epd_bitmap_Glyphs, an array of GFXbitmapGlyph, not of bytes, skipped']);
 });
 
 // Text that is no C array, listings among it, is not taken for one.

@@ -67,16 +67,21 @@ test('a C array with no size in its comment: refused in words, then read with th
 const peer = fileURLToPath(new URL('../../../shared/peers/image2cpp/index.html', import.meta.url));
 const nopeer = fs.existsSync(peer) ? false : `no image2cpp at ${peer}`;
 
-// What image2cpp writes for the picture files, its "Invert" ticked so that
+// What image2cpp writes for the picture files in its output format
+// (arduino, arduino_single or adafruit_gfx), its "Invert" ticked so that
 // black ink is 1: its whole output, as "Generate code" puts it in its box.
-async function image2cpp(files) {
+async function image2cpp(files, format = 'arduino') {
 	const p = await b.browser.newPage();
 	try {
 		await p.goto(pathToFileURL(peer).href);
 		await p.click('#invertColors');
-		await (await p.$('#file-input')).uploadFile(...files);
-		await p.waitForFunction((n) => document.querySelectorAll('#images-canvas-container canvas').length === n,
-			{ timeout: 30000 }, files.length).catch(() => assert.fail(`image2cpp drew no ${files.length} pictures in 30 s`));
+		await p.select('#outputFormat', format);
+		// One file at a time, as it takes them in the order they load.
+		for (const [k, f] of files.entries()) {
+			await (await p.$('#file-input')).uploadFile(f);
+			await p.waitForFunction((n) => document.querySelectorAll('#images-canvas-container canvas').length === n,
+				{ timeout: 30000 }, k + 1).catch(() => assert.fail(`image2cpp drew no picture of ${f} in 30 s`));
+		}
 		return await p.evaluate(() => {
 			generateOutputString(); // eslint-disable-line no-undef
 			return document.getElementById('code-output').value;
@@ -120,6 +125,30 @@ for (const kind of kinds)
 		assert.deepEqual(t.errors, []);
 		await t.p.close();
 	});
+
+// image2cpp's other outputs: every bitmap in one array, a comment before
+// each; and Adafruit GFX's font of them, its table of glyphs beside it.
+const others = [
+	['one array of every bitmap', 'arduino_single', [], ['ok', 'ok_tall']],
+	['an Adafruit GFX font', 'adafruit_gfx', ['image2cpp.h: epd_bitmap_Glyphs, an array of GFXbitmapGlyph, not of bytes, skipped.'], ['ok', 'ok_tall']],
+];
+for (const kind of kinds)
+	for (const [what, format, said, want] of others)
+		test(`${kind}: image2cpp's ${what} read back, each bitmap a picture`, { skip: nopeer }, async () => {
+			const out = await image2cpp([`${fixtures}/ok.png`, tall], format);
+			const t = await open(browsers[kind]);
+			await choose(t, put('image2cpp.h', out));
+			const tallsaid = 'image2cpp.h: ok_tall has 13 rows, more than the ten dbpix reads: it was scaled to ten; "Ten rows" offers its top ten or its bottom ten instead.';
+			assert.deepEqual(await messages(t), [...said, tallsaid]);
+			assert.deepEqual(await names(t), want);
+			await t.p.click('#list li:nth-child(1) .pick');
+			assert.deepEqual((await download(t, '#gettxt')).bytes, ok);
+			await t.p.click('#list li:nth-child(2) .pick');
+			await t.p.select('#fit', 'bottom');
+			assert.deepEqual(rowsof((await download(t, '#gettxt')).bytes), tallrows.slice(3));
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
 
 // ok's bytes, each written by f.
 const okbytes = (f) => rowsof(ok).flatMap((r) => r.match(/.{8}/g).map((x) => f(parseInt(x, 2))));

@@ -138,9 +138,16 @@ function defined(lines) {
 const code = (c) => c.charCodeAt(0);
 const [OPEN, CLOSE, BRACE, UNBRACE, SEMI, EQ, STAR, COMMA] = ['[', ']', '{', '}', ';', '=', '*', ','].map(code);
 
-// The C arrays defined in the tokens tk, each { name, before, table, body }:
-// before the tokens from the end of the array before (or the start) to the
-// declaration's first, body those between its braces, each [from, to).
+// The words of a declaration of bytes: the types of a byte and what may
+// stand beside them.
+const bytewords = new Set(['char', 'unsigned', 'signed', 'uint8_t', 'int8_t', 'byte', 'u8', 'uint8', 'BYTE', 'UINT8',
+	'const', 'static', 'volatile', 'extern', 'constexpr', 'PROGMEM', '__flash', 'ROM']);
+
+// The C arrays defined in the tokens tk, each { name, before, table, other,
+// body }: before the tokens from the end of the array before (or the start)
+// to the declaration's first, body those between its braces, each [from,
+// to); table whether it is an array of pointers, other the type it is of
+// when that is no byte (a struct's, a wider number's), or null.
 function arrays(tk) {
 	const { type, count } = tk;
 	const out = [];
@@ -168,10 +175,13 @@ function arrays(tk) {
 		let start = k - 1;
 		while (start > since && ![SEMI, UNBRACE, COMMENT, DEFINE].includes(type[start - 1]))
 			start--;
-		let table = false;
-		for (let i = start; i < k - 1; i++)
+		let table = false, other = null;
+		for (let i = start; i < k - 1; i++) {
 			table ||= type[i] === STAR;
-		out.push({ name: tk.text(k - 1), before: [since, start], table, body: [j + 2, Math.min(end, count)] });
+			if (type[i] === ID && !other && !bytewords.has(tk.text(i)))
+				other = tk.text(i);
+		}
+		out.push({ name: tk.text(k - 1), before: [since, start], table, other, body: [j + 2, Math.min(end, count)] });
 		k = end;
 		since = end + 1;
 	}
@@ -257,7 +267,11 @@ export function readcarray(text, width = 0) {
 				bad = { first, v };
 		}
 		if (a.table || (values > 0 && names === values)) {
-			skipped.push(a.name);
+			skipped.push(`${a.name}, a table of the arrays by name, skipped`);
+			continue;
+		}
+		if (a.other) {
+			skipped.push(`${a.name}, an array of ${a.other.slice(0, 40)}, not of bytes, skipped`);
 			continue;
 		}
 		if (bad && Number.isNaN(bad.v)) {
@@ -309,7 +323,6 @@ export function readcarray(text, width = 0) {
 		}
 	}
 	if (pics.length === 0)
-		throw new Error(skipped.length ? `no C array of bytes in it, only ${skipped.join(', ')}, of names` : 'no C array of bytes in it');
-	const notes = skipped.map((s) => `${s}, a table of the arrays by name, skipped`);
-	return { pics, notes };
+		throw new Error(skipped.length ? `no C array of bytes in it: ${skipped.join('; ')}` : 'no C array of bytes in it');
+	return { pics, notes: skipped };
 }

@@ -37,7 +37,8 @@ export function basename(file) {
 }
 
 // Items for the C arrays in text, each named after its array; width as
-// for readcarray. Throws an Error saying what is wrong.
+// for readcarray; said, on the list, what was skipped of the text. Throws
+// an Error saying what is wrong.
 function fromcarray(text, width) {
 	let got;
 	try {
@@ -53,9 +54,8 @@ function fromcarray(text, width) {
 			item.note = `${p.name} has ${p.rows.length} rows, ${p.rows.length > rows ? 'more' : 'fewer'} than the ten dbpix reads: it was scaled to ten; "Ten rows" offers its top ten or its bottom ten instead.`;
 		return item;
 	});
-	if (got.notes.length)
-		all[0].note = [`${got.notes.join('; ')}.`, all[0].note].filter(Boolean).join(' ');
-	return all;
+	// What was skipped is said of the text, once, before what is said of each.
+	return Object.assign(all, { said: got.notes.map((n) => `${n}.`) });
 }
 
 // Items for the listing text, named after name; order as for readlisting;

@@ -31,7 +31,7 @@ export async function load(files, near = $('files')) {
 		}
 		try {
 			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value), f);
-			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
+			why.push(...[...got.said ?? [], ...got.filter((item) => item.note).map((item) => item.note)].map((s) => `${f.name}: ${s}`));
 			made.push(...got);
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
@@ -88,7 +88,7 @@ export function readback(s, near) {
 	try {
 		const made = fromlisting('pasted', s, $('order').value, Number($('cwidth').value));
 		add(made);
-		tell(near, ...made.filter((item) => item.note).map((item) => `pasted: ${item.note}`));
+		tell(near, ...[...made.said ?? [], ...made.filter((item) => item.note).map((item) => item.note)].map((s) => `pasted: ${s}`));
 	} catch (e) {
 		tell(near, `pasted: ${e.message}`);
 	}
