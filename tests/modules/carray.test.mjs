@@ -35,6 +35,7 @@ const cases = [
 		{ one: ['00000001', '00000010'], two: ['10000000'] }],
 	['a taller array, its rows all kept', `// 'tall', 8x16px\nconst char tall[] = { ${Array.from({ length: 16 }, (_, k) => k).join(', ')} };`, 0,
 		{ tall: Array.from({ length: 16 }, (_, k) => k.toString(2).padStart(8, '0')) }],
+	['an unclosed quote ends at its line, the #define after it read', "char q = 'x;\n#define A_WIDTH 8\nconst char a[] = { 1, 2 };", 0, { a: ['00000001', '00000010'] }],
 	['a number over 255', 'const char a[] = { 0x01, 0x1ff };', 8, /^a: 0x1ff is 511, more than a byte holds$/],
 	['256', 'const char a[] = { 256 };', 8, /^a: 256 is 256, more than a byte holds$/],
 	['a name among the bytes', 'const char a[] = { 0x01, FOO };', 8, /^a: "FOO" is not a byte$/],

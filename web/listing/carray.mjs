@@ -66,15 +66,17 @@ function tokens(text) {
 			for (k++; k < n && text.charCodeAt(k) !== c && text.charCodeAt(k) !== 0x0a; k++)
 				if (text.charCodeAt(k) === 0x5c)
 					k++;
-			k++;
-			push(STR, at, Math.min(n, k));
+			if (text.charCodeAt(k) === c) // not the line's end, which ends it unclosed
+				k++;
+			k = Math.min(n, k);
+			push(STR, at, k);
 		} else if (word(c)) {
 			while (k < n && word(text.charCodeAt(k)))
 				k++;
 			push(c <= 0x39 ? NUM : ID, at, k);
 		} else {
 			k++;
-			push(c < 0x7f ? c : OTHER, at, k);
+			push(c > 0x20 && c < 0x7f ? c : OTHER, at, k);
 		}
 		linestart = false;
 	}
