@@ -9,7 +9,8 @@
 // getImageData for a picture, reading the bytes for a BMP), and the ratio of
 // the whole to it. Then the module's compile, once a page, and the sizes of
 // the page and the module; then a keystroke in the text field and a pencil
-// stroke on the preview. Figures only: it checks nothing.
+// stroke on the preview; then text of 100 KB and 1 MB that only looks like
+// a C array. Figures only: it checks nothing.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -235,6 +236,37 @@ for (const [job, font] of [['keystroke, 6x10', '6x10'], ['keystroke, DejaVu Sans
 	await page.mouse.up();
 	const got = await page.evaluate(() => window.benchedit.runs);
 	console.log(`${'pencil stroke, 2000 columns'.padEnd(28)}${stat(got)}`);
+	await page.close();
+}
+// Text dropped on the page that only looks like a C array or a listing:
+// one word, and the beginnings of arrays never ended, of 100 KB and 1 MB;
+// from the change event to the end of the load, and the longest task the
+// page ran meanwhile (a long task is one of 50 ms or more).
+console.log(`${''.padEnd(28)}${'to the refusal'.padStart(17)}${'longest task'.padStart(17)}`);
+console.log(`${'ms'.padEnd(28)}${'  median slowest'.repeat(2)}`);
+for (const [unit, size] of [['a', 1e5], ['a[]={', 1e5], ['a', 1e6], ['a[]={', 1e6], ['const char a[]={1,', 1e6]]) {
+	const file = path.join(work, 'text.txt');
+	const page = await browser.newPage();
+	await page.goto(pathToFileURL(pagefile).href);
+	await page.evaluate(watch);
+	await page.evaluate(() => {
+		window.longest = [0];
+		new PerformanceObserver((l) => l.getEntries().forEach((e) => {
+			window.longest[window.longest.length - 1] = Math.max(window.longest.at(-1), e.duration);
+		})).observe({ type: 'longtask' });
+	});
+	const k = Math.min(runs, 10);
+	for (let n = 1; n <= k; n++) {
+		// A text of its own each time, so that no scan of the last is kept.
+		fs.writeFileSync(file, unit.repeat(Math.ceil(size / unit.length)) + ' '.repeat(n));
+		await (await page.$('#files')).uploadFile(file);
+		await page.waitForFunction((m) => Number(document.documentElement.dataset.loads ?? 0) >= m, {}, n);
+		// The long tasks are reported after they end: once a frame has passed.
+		await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 30))));
+		await page.evaluate(() => window.longest.push(0));
+	}
+	const got = await page.evaluate(() => ({ runs: window.benchwatch.runs.map((r) => r.total), longest: window.longest.slice(0, -1) }));
+	console.log(`${`${size / 1e3} KB of ${JSON.stringify(unit)}`.slice(0, 27).padEnd(28)}${stat(got.runs)}${stat(got.longest)}`);
 	await page.close();
 }
 
