@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
-import { choose, download, everybrowser, kinds, made, messages, native, open, put } from './browser.mjs';
+import { choose, download, everybrowser, fixtures, kinds, made, messages, native, open, put } from './browser.mjs';
 
 const browsers = everybrowser();
 
@@ -84,7 +84,8 @@ for (const kind of kinds)
 		});
 
 // Files a strict reading would refuse and every browser shows: taken, the
-// listing the native tool's of the BMP made, and what was odd said.
+// listing the native tool's of the BMP made and that of the drawing they
+// were made from, whole (ok.txt), and what was odd said.
 const odd = [
 	['a GIF without its trailer', 'notrailer.gif', () => cut(gif, gif.length - 1),
 		[`notrailer.gif: it ends at byte ${gif.length - 1} without its trailer, the byte that closes a GIF: the picture before it was taken.`]],
@@ -98,7 +99,9 @@ for (const kind of kinds)
 			await choose(t, put(name, bytes()));
 			assert.deepEqual(await messages(t), said);
 			const bmp = await download(t, '#getbmp');
-			assert.deepEqual((await download(t, '#gettxt')).bytes, native(put('pic.bmp', bmp.bytes)).listing);
+			const txt = (await download(t, '#gettxt')).bytes;
+			assert.deepEqual(txt, native(put('pic.bmp', bmp.bytes)).listing);
+			assert.deepEqual(txt, fs.readFileSync(`${fixtures}/ok.txt`));
 			assert.deepEqual(t.errors, []);
 			await t.p.close();
 		});
