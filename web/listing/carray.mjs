@@ -210,8 +210,8 @@ export function iscarray(text) {
 }
 
 // The picture of the bytes of name (their texts in s, each a literal of a
-// byte), width pixels wide,
-// height (0 when none was said) rows; size says where the width came from.
+// byte), width pixels wide and height rows (0 when none was said); size
+// says where the width came from.
 function picture(name, s, width, height, size) {
 	if (s.length === 0)
 		throw new Error(`${name}: no bytes in it`);

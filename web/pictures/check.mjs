@@ -75,9 +75,9 @@ function png(b) {
 	}
 }
 
-// The LZW code sizes a GIF's pixels may begin with: below 2 no decoder
-// reads them, and from 12 the first code is already past the 12 bits LZW
-// codes have in a GIF.
+// The LZW code sizes a GIF's pixels may begin with: the format has none
+// below 2, and from 12 the first code (the clear code, one bit wider) is
+// already past the 12 bits an LZW code has in a GIF.
 const lzw = { least: 2, most: 11 };
 
 // A GIF's blocks: { frames, notes }, or throws an Error saying what is
@@ -193,8 +193,8 @@ function jpeg(b) {
 	}
 }
 
-// A WebP's RIFF size and chunks: { frames, notes }, or throws an Error saying what
-// is wrong.
+// A WebP's RIFF size and chunks: { frames, notes }, or throws an Error
+// saying what is wrong.
 function webp(b) {
 	const v = new DataView(b.buffer, b.byteOffset, b.byteLength);
 	if (b.length < 12)
