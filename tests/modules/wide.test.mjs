@@ -16,10 +16,10 @@ const { writebmp } = await import(`${process.env.DBPIX_WEB}/pictures/remake.mjs`
 // [split width, pad, refused with (a pattern) or null]
 const splits = [
 	[32760, 8, null],
-	[32761, 8, /^32761 columns padded to a multiple of 8 would be more than the 32767 dbpix reads; at most 32760\.$/],
-	[32768, 8, /at most 32760\.$/],
+	[32761, 8, /^pictures of 32761 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8\.$/],
+	[32768, 8, /so at most 32760 padded to a multiple of 8\.$/],
 	[32764, 4, null],
-	[32765, 4, /^32765 columns padded to a multiple of 4 would be more than the 32767 dbpix reads; at most 32764\.$/],
+	[32765, 4, /^pictures of 32765 columns, 32768 once padded to a multiple of 4: dbpix reads at most 32767, so at most 32764 padded to a multiple of 4\.$/],
 	[1, 8, null],
 	[0, 8, /^the width to split into is a whole number of columns, 1 or more\.$/],
 	[-8, 8, /whole number/],
