@@ -5,10 +5,13 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
+import zlib from 'node:zlib';
+import { glyph, makepcf } from '../modules/pcfwrite.mjs';
 import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh, text } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
 const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+const dejavumono = '/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf';
 const browsers = everybrowser();
 
 // Every character the built-in font name holds: those of its BDF of
@@ -147,6 +150,14 @@ ENDCHAR
 ENDFONT
 `;
 
+// 6x10-KOI8-R's BDF named KOI8-U: its glyphs at the codes where the two
+// differ (Ukrainian letters in KOI8-U, box drawing in KOI8-R) are drawn for
+// the characters of KOI8-U, as pbmtext draws the text's KOI8-U bytes.
+function koi8u() {
+	const f = fs.readFileSync(bdf(`${misc}/6x10-KOI8-R.pcf.gz`), 'latin1').replace(/^CHARSET_ENCODING "R"$/m, 'CHARSET_ENCODING "U"');
+	return put('koi8u.bdf', Buffer.from(f, 'latin1'));
+}
+
 // Each case: what it is, the font as the page is given it (a built-in's
 // name, or a file to open), the BDF pbmtext draws from, the text, what is
 // set besides, and the messages the page gives.
@@ -159,6 +170,9 @@ const cases = [
 		['6x10 (built in) has no "☃" (U+2603): drawn as its default character.'], 1],
 	['a Debian PCF, Latin-2', () => `${misc}/5x8-ISO8859-2.pcf.gz`, () => bdf(`${misc}/5x8-ISO8859-2.pcf.gz`), 'Łódź, Žluťoučký kůň', {}, [],
 		null, 'ISO-8859-2'],
+	['a Debian PCF, ISO 8859-16: the euro at its code, not at the currency sign', () => `${misc}/6x10-ISO8859-16.pcf.gz`, () => bdf(`${misc}/6x10-ISO8859-16.pcf.gz`),
+		'Știință: 5 €, 5 Ș', {}, [], null, 'ISO-8859-16'],
+	['a KOI8-U BDF: Ukrainian letters and box drawing where KOI8-U puts them', () => koi8u(), () => koi8u(), 'Їжак і ґанок ╝╬', {}, [], null, 'KOI8-U'],
 	['6x10, proportional: each letter its ink and a blank column', '6x10', () => bdf(`${misc}/6x10.pcf.gz`), 'Mill,jg!', { advance: 'proportional' }, [], null, null,
 		(f, x) => eachchar(f, x, 'pnmcrop -white -left -right | pnmpad -white -right=1')],
 	['a small BDF, fixed: each letter as wide as the widest', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'AB A', { advance: 'fixed' }, [], null, null,
@@ -283,6 +297,87 @@ for (const kind of kinds)
 			await t.p.close();
 		});
 
+// The ink's first and last rows and columns in rows rs.
+function span(rs) {
+	const cols = rs.flatMap((r) => [r.indexOf('1'), r.lastIndexOf('1')]).filter((x) => x >= 0);
+	return { left: Math.min(...cols), right: Math.max(...cols), top: rs.findIndex((r) => r.includes('1')), bottom: rs.findLastIndex((r) => r.includes('1')) };
+}
+
+// DejaVu Sans opened, each glyph placed by the page in fixed and in
+// proportional advance: the ink on FreeType's rows, its last row the same.
+for (const kind of kinds)
+	for (const advance of ['fixed', 'proportional'])
+		test(`${kind}: an outline font in ${advance} advance: the ink on the rows FreeType puts it`, async () => {
+			const t = await open(browsers[kind]);
+			await font(t, dejavu);
+			await t.p.select('#advance', advance);
+			await type(t, phrase);
+			const base = parseInt(await t.p.$eval('#baseline', (e) => e.placeholder), 10);
+			const [p, q] = [span(rowsof(await listing(t))), span(freetype(dejavu, 10, base, phrase))];
+			assert.ok(Math.abs(p.top - q.top) <= 1 && p.bottom === q.bottom, `rows ${p.top} to ${p.bottom}, FreeType's ${q.top} to ${q.bottom}`);
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
+
+// Letter spacing in an outline font: none after the last character, so
+// the ink ends within the padding of the right edge.
+for (const kind of kinds)
+	test(`${kind}: an outline font spaced 20 columns: no spacing after the last character`, async () => {
+		const t = await open(browsers[kind]);
+		await font(t, dejavu);
+		await t.p.select('#textpad', '4');
+		await number(t, '#spacing', 20);
+		await type(t, 'Hi');
+		const rows = rowsof(await listing(t));
+		const p = span(rows);
+		assert.ok(p.right - p.left > 20, `the ink spans ${p.left} to ${p.right}: no spacing between the letters`);
+		assert.ok(rows[0].length - 1 - p.right <= 3 + 2, `${rows[0].length - 1 - p.right} blank columns after the ink of ${rows[0].length}`);
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
+// A line of an outline font wider than one canvas the page draws on: the
+// page's listing is what the same browser draws of the line on one canvas
+// as wide as the whole, column for column past the first 8192 as before.
+for (const kind of kinds)
+	test(`${kind}: an outline font, a line of some 10,000 columns: each piece where the whole line puts it`, { timeout: 240000 }, async () => {
+		const t = await open(browsers[kind]);
+		await font(t, dejavu);
+		let seed = 7;
+		const words = Array.from({ length: 380 }, () => {
+			seed = (seed * 1103515245 + 12345) % 2147483648;
+			return 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'.slice(seed % 40, seed % 40 + 2 + (seed >> 8) % 6);
+		}).join(' ');
+		await t.p.click('#text');
+		await t.p.evaluate((s) => document.execCommand('insertText', false, s), words);
+		const rows = rowsof(await listing(t));
+		const base = parseInt(await t.p.$eval('#baseline', (e) => e.placeholder), 10);
+		const whole = await t.p.evaluate(async (b64, s, base) => {
+			const face = new FontFace('whole line', Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)));
+			await face.load();
+			document.fonts.add(face);
+			const c = document.createElement('canvas');
+			const g = c.getContext('2d', { willReadFrequently: true });
+			g.font = '10px "whole line"';
+			c.width = Math.ceil(g.measureText(s).width) + 8;
+			c.height = 10;
+			g.fillStyle = '#fff';
+			g.fillRect(0, 0, c.width, c.height);
+			g.fillStyle = '#000';
+			g.font = '10px "whole line"';
+			g.fillText(s, 0, base);
+			const d = g.getImageData(0, 0, c.width, 10).data;
+			return Array.from({ length: 10 }, (_, y) => Array.from({ length: c.width }, (_, x) => (d[4 * (y * c.width + x)] < 128 ? '1' : '0')).join(''));
+		}, fs.readFileSync(dejavu).toString('base64'), words, base);
+		assert.ok(rows[0].length > 9000, `${rows[0].length} columns`);
+		for (const [from, to] of [[0, 8192], [8192, rows[0].length]]) {
+			const a = agreement(rows.map((r) => r.slice(from, to)), whole.map((r) => r.slice(from, to).padEnd(to - from, '0')));
+			assert.ok(a.ink >= 0.95, `columns ${from} to ${to}: ${(100 * a.ink).toFixed(1)} % of the ink of either in both`);
+		}
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
 // Bad fonts and texts: each case what it is, what is done, the messages
 // the page gives under the text's controls, and a check of what it shows
 // after, if any.
@@ -302,6 +397,15 @@ const bad = [
 		await fill(t, '#fontname', '');
 		await type(t, 'Hi');
 	}, ['no font name: type the name of a font of this computer.']],
+	['an outline font lacking a character that one of the browser\'s fonts has: named, left blank', async (t) => {
+		await font(t, dejavumono);
+		await type(t, 'aǄb');
+	}, ['DejaVuSansMono.ttf: opened; the text is drawn in it.', 'DejaVuSansMono.ttf has no "Ǆ" (U+01C4): drawn as a space.'], async (t) => {
+		// DejaVu Serif and DejaVu Sans have it, DejaVu Sans Mono has not.
+		const got = await listing(t);
+		await type(t, 'a b');
+		assert.deepEqual(got, await listing(t));
+	}],
 	['a BDF cut short', (t) => font(t, put('cut.bdf', tiny.slice(0, tiny.indexOf('STARTCHAR B') + 40))),
 		['cut.bdf: the font is cut short: it ends before its ENDFONT line.']],
 	['a PCF cut short', (t) => {
@@ -309,6 +413,17 @@ const bad = [
 		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
 		return font(t, put('cut.pcf', fs.readFileSync(f).subarray(0, 300)));
 	}, ['cut.pcf: the font is cut short: a table of it lies past its end.']],
+	['a PCF whose property name lies at a negative offset: refused at once', (t) => font(t, put('negative.pcf', makepcf({
+		glyphs: [glyph(2, 2)], codes: { min2: 0x41, max2: 0x41, min1: 0, max1: 0, dflt: 0x41, index: [0] }, props: [{ name: 'FONT', value: 'x', nameat: 0x80000000 }],
+	}))), ['negative.pcf: the font\'s properties name a string at 2147483648, past their 7 bytes of strings.']],
+	['a gzip font that unpacks to 128 MiB: stopped at 64 MiB', (t) => font(t, put('bomb.pcf.gz', zlib.gzipSync(Buffer.alloc(128 << 20), { level: 1 }))),
+		['bomb.pcf.gz: too big: a gzip file that unpacks to more than 67108864 bytes, the most this page takes.']],
+	...(fs.existsSync(`${misc}/unifont.pcf.gz`) ? [['Debian\'s unifont, 57,086 glyphs in compressed metrics: opened', (t) => font(t, `${misc}/unifont.pcf.gz`),
+		['unifont.pcf.gz: opened; the text is drawn in it.'], async (t) => {
+			await type(t, 'Ā');
+			assert.ok((await notes(t)).every((n) => !n.includes('has no')), 'a character of the font taken for missing');
+			assert.ok(rowsof(await listing(t)).some((r) => r.includes('1')));
+		}]] : []),
 	['an empty font file', (t) => font(t, put('empty.bdf', '')), ['empty.bdf: the file is empty.']],
 	['a font file bigger than the page takes', (t) => {
 		const f = `${scratch()}/big.pcf.gz`;

@@ -6,32 +6,53 @@
 // left column x columns right of the pen and its bottom row y rows above the
 // baseline (below it when y is negative); fallback the code point of the
 // glyph drawn for a character the font lacks, or null.
+import { charsets } from './charsets.mjs';
 
 const biggest = 256; // the widest or tallest glyph taken
 export const budget = 1 << 26; // the pixels of all the glyphs of a font
+// The farthest a glyph's bitmap may lie from its pen, or its advance move
+// the pen, either way: more than any real font, few enough that a line of
+// them stays within what is drawn.
+export const reach = 1024;
 
-// The code point of each code of the charset registry-encoding, or null
-// when the codes are taken as code points (ISO 10646, Latin-1, or a set the
-// browser does not know).
+// The code point of each code of the charset registry-encoding, a Map, or
+// null when the codes are taken as code points (ISO 10646, Latin-1, or no
+// charset given). Of a set not known here only ASCII is taken, the Map's
+// unknown its name.
+const maps = new Map();
 export function charmap(registry, encoding) {
-	const r = String(registry).toUpperCase(), e = String(encoding);
-	if (r === 'ISO10646' || (r === 'ISO8859' && e === '1') || r === '')
+	const name = `${registry}-${encoding}`.toLowerCase();
+	if (name === '-' || name === 'iso10646-1' || charsets[name] === '')
 		return null;
-	let d;
-	try {
-		d = new TextDecoder(`${r}-${e}`.toLowerCase(), { fatal: true });
-	} catch {
-		return null;
+	if (!maps.has(name)) {
+		const map = new Map();
+		for (let c = 0; c < (Object.hasOwn(charsets, name) ? 256 : 128); c++)
+			map.set(c, c);
+		if (!Object.hasOwn(charsets, name))
+			map.unknown = `${registry}-${encoding}`;
+		else
+			for (const d of charsets[name].split(' ')) {
+				const [c, cp] = d.split(':');
+				if (cp === '')
+					map.delete(parseInt(c, 16));
+				else
+					map.set(parseInt(c, 16), parseInt(cp, 16));
+			}
+		maps.set(name, map);
 	}
-	const map = new Map();
-	for (let c = 0; c < 256; c++) {
-		try {
-			map.set(c, d.decode(Uint8Array.of(c)).codePointAt(0));
-		} catch {
-			// a code the charset leaves out
-		}
-	}
-	return map;
+	return maps.get(name);
+}
+
+// Why a font holds no glyph, its codes read through map.
+export function noglyph(map) {
+	return new Error(map?.unknown ? `the font holds no glyph this page can place: its charset, ${map.unknown}, is not one it knows, and of such a font only ASCII is taken.` : 'the font holds no glyph.');
+}
+
+// Throws, in the words of fail, unless the offsets x, y and the advance
+// adv of what (a glyph) lie within reach.
+export function within(what, x, y, adv, fail) {
+	if (![x, y, adv].every((n) => Math.abs(n) <= reach))
+		fail(`${what}: its bitmap ${x}, ${y} from the pen and an advance of ${adv}; this page takes at most ${reach} either way`);
 }
 
 // The font in text, a BDF file; throws an Error saying what is wrong.
@@ -71,8 +92,10 @@ export function readbdf(text) {
 			name = s.slice(5).trim();
 		else if (key === 'FONTBOUNDINGBOX')
 			box = ints(s, 4, key);
-		else if (key === 'DWIDTH')
+		else if (key === 'DWIDTH') {
 			adv = ints(s, 2, key)[0];
+			within('DWIDTH', 0, 0, adv, fail);
+		}
 		else if (key === 'STARTPROPERTIES') {
 			for (let s2 = next(); s2 !== 'ENDPROPERTIES'; s2 = next()) {
 				const m = /^(\S+)\s+(?:"((?:[^"]|"")*)"|(\S+))/.exec(s2);
@@ -90,10 +113,12 @@ export function readbdf(text) {
 						fail(`ENCODING needs a whole number: "${s2.slice(0, 40)}"`);
 				} else if (k2 === 'DWIDTH') {
 					g.adv = ints(s2, 2, k2)[0];
+					within(`glyph ${g.name}`, 0, 0, g.adv, fail);
 				} else if (k2 === 'BBX') {
 					g.box = ints(s2, 4, k2);
 					if (g.box[0] < 0 || g.box[1] < 0 || g.box[0] > biggest || g.box[1] > biggest)
 						fail(`glyph ${g.name}: a bitmap of ${g.box[0]} x ${g.box[1]} pixels; this page takes at most ${biggest} x ${biggest}`);
+					within(`glyph ${g.name}`, g.box[2], g.box[3], 0, fail);
 				} else if (k2 === 'BITMAP') {
 					if (!g.box)
 						fail(`glyph ${g.name}: BITMAP before its BBX`);
@@ -115,6 +140,8 @@ export function readbdf(text) {
 	const descent = num('FONT_DESCENT') ?? (box ? -box[3] : null);
 	if (ascent === null || descent === null)
 		throw new Error('the font gives neither FONT_ASCENT and FONT_DESCENT nor a FONTBOUNDINGBOX, so its baseline is unknown.');
+	if (Math.abs(ascent) > reach || Math.abs(descent) > reach)
+		throw new Error(`the font's ascent ${ascent} and descent ${descent}: this page takes at most ${reach} either way.`);
 	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
 	const glyphs = new Map();
 	let fallback = null, spent = 0;
@@ -138,6 +165,6 @@ export function readbdf(text) {
 			fallback = cp;
 	}
 	if (glyphs.size === 0)
-		throw new Error('the font holds no glyph.');
+		throw noglyph(map);
 	return { name: props.get('FAMILY_NAME') && !name ? props.get('FAMILY_NAME') : name, ascent, descent, fallback, glyphs };
 }

@@ -6,6 +6,9 @@ import { loadface } from './outline.mjs';
 import { ispcf, readpcf } from './pcf.mjs';
 import { xfonts } from './xfonts.mjs';
 
+export const fontsmost = 32; // fonts opened and kept at once
+const pixelsmost = 1 << 27; // the pixels of the glyphs of all of them
+let spent = 0;
 const read = new Map();
 const opened = new Map();
 
@@ -33,18 +36,51 @@ export function builtin(name) {
 	return read.get(name);
 }
 
-// The bytes of the gzip file bytes unpacked; throws an Error when they
-// cannot be, or would be more than most.
+// The bytes of the gzip file bytes unpacked, stopped the moment they pass
+// most; throws an Error when they cannot be. The file is fed a slice at a
+// time, as the pieces unpacked are taken: deflate makes at most 1,032 bytes
+// of one, so no task unpacks more than a few MiB, however the file is made.
+const slice = 4096;
 async function gunzip(bytes, most) {
+	const d = new DecompressionStream('gzip');
+	const w = d.writable.getWriter(), r = d.readable.getReader();
+	const fed = (async () => {
+		for (let at = 0; at < bytes.length; at += slice)
+			await w.write(bytes.subarray(at, at + slice));
+		await w.close();
+	})();
+	fed.catch(() => {}); // its failure is the reader's too
+	const pieces = [];
+	let n = 0, since = 0;
 	try {
-		const s = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-		const out = new Uint8Array(await new Response(s).arrayBuffer());
-		if (out.length > most)
-			throw new Error();
-		return out;
+		for (;;) {
+			const { done, value } = await r.read();
+			if (done)
+				break;
+			if ((n += value.length) > most)
+				break;
+			pieces.push(value);
+			// The stream's promises run on in one task: let the page answer
+			// between every few MiB.
+			if ((since += value.length) >= 4 << 20) {
+				since = 0;
+				await new Promise((go) => setTimeout(go));
+			}
+		}
 	} catch {
 		throw new Error('a gzip file that does not unpack into a font.');
 	}
+	// Past most, the stream is left unread, so no more is unpacked (a
+	// cancel lets Node's zlib push into the closed stream).
+	if (n > most)
+		throw new Error(`too big: a gzip file that unpacks to more than ${most} bytes, the most this page takes.`);
+	const out = new Uint8Array(n);
+	let at = 0;
+	for (const p of pieces) {
+		out.set(p, at);
+		at += p.length;
+	}
+	return out;
 }
 
 // Whether bytes begin as an outline font does: TrueType, OpenType, a
@@ -59,6 +95,8 @@ function isoutline(b) {
 // most most bytes, the page's limit on a file. Throws an Error saying why it
 // is no font this page reads.
 export async function readfont(bytes, most) {
+	if (!Number.isFinite(most))
+		throw new TypeError('readfont needs the most bytes a gzip file may unpack to.');
 	if (bytes[0] === 0x1f && bytes[1] === 0x8b)
 		bytes = await gunzip(bytes, most);
 	if (ispcf(bytes))
@@ -71,14 +109,24 @@ export async function readfont(bytes, most) {
 // Adds the font in the file named file, with the bytes, to those a text can
 // be drawn in: { key, label, bitmap } or { key, label, family }, family the
 // name the outline font is loaded under; most as for readfont. Throws as
-// readfont does.
+// readfont does, and when fontsmost fonts, or fonts of pixelsmost pixels,
+// are open already.
 export async function openfont(file, bytes, most) {
+	if (opened.size >= fontsmost)
+		throw new Error(`${fontsmost} fonts are open already, the most this page keeps; reload it to open others.`);
 	const f = await readfont(bytes, most);
 	const e = { key: `file:${opened.size + 1}`, label: file };
 	if (f.outline)
 		e.family = await loadface(f.outline);
-	else
+	else {
+		let n = 0;
+		for (const g of new Set(f.bitmap.glyphs.values()))
+			n += g.w * g.h;
+		if (spent + n > pixelsmost)
+			throw new Error(`the fonts open already and this one hold more than ${pixelsmost} pixels, the most this page keeps; reload it to open others.`);
+		spent += n;
 		e.bitmap = f.bitmap;
+	}
 	opened.set(e.key, e);
 	return e;
 }

@@ -1,179 +1,216 @@
 // A PCF font (the X11 server's compiled format, as xfonts-base ships it,
-// once ungzipped) read into the shape bdf.mjs gives, as pcf2bdf would.
-import { budget, charmap } from './bdf.mjs';
+// once ungzipped) read into the shape bdf.mjs gives, as pcf2bdf would: a
+// short driver over one reader a table. Every count and offset is unsigned
+// as the format has it, and checked against the file before it is followed.
+import { budget, charmap, noglyph, reach, within } from './bdf.mjs';
 
 const PROPERTIES = 1, ACCELERATORS = 2, METRICS = 4, BITMAPS = 8, ENCODINGS = 32, BDF_ACCELERATORS = 256;
+const COMPRESSED_METRICS = 0x100;
+const biggest = 256; // the widest or tallest glyph taken, as in BDF
+// The properties this page uses, and the longest string value it reads.
+const wanted = new Set(['FONT', 'FONT_ASCENT', 'FONT_DESCENT', 'CHARSET_REGISTRY', 'CHARSET_ENCODING']);
+const longest = 4096;
 
 // Whether bytes begin as a PCF file does.
 export function ispcf(b) {
 	return b.length >= 4 && b[0] === 1 && b[1] === 0x66 && b[2] === 0x63 && b[3] === 0x70;
 }
 
-// The font in bytes, a PCF file; throws an Error saying what is wrong.
-export function readpcf(bytes) {
-	const v = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-	const short = () => new Error('the font is cut short: a table of it lies past its end.');
+const short = () => new Error('the font is cut short: a table of it lies past its end.');
+
+// The tables of the PCF file bytes by type: { offset, size }.
+function toc(bytes, v) {
 	if (!ispcf(bytes) || bytes.length < 8)
 		throw new Error('not a PCF font.');
-	const n = v.getInt32(4, true);
+	const n = v.getUint32(4, true);
 	if (n < 1 || n > 64 || 8 + 16 * n > bytes.length)
 		throw short();
 	const tables = new Map();
 	for (let k = 0; k < n; k++) {
 		const at = 8 + 16 * k;
-		tables.set(v.getInt32(at, true), { format: v.getInt32(at + 4, true), size: v.getInt32(at + 8, true), offset: v.getInt32(at + 12, true) });
+		tables.set(v.getUint32(at, true), { size: v.getUint32(at + 8, true), offset: v.getUint32(at + 12, true) });
 	}
-	// A reader over the table of type t, in the byte order its format gives.
-	const table = (t) => {
-		const e = tables.get(t);
-		if (!e)
-			return null;
-		// The sizes may count padding past the end of the file.
-		const end = Math.min(e.offset + e.size, bytes.length);
-		if (e.offset < 0 || e.offset + 4 > end)
-			throw short();
-		const format = v.getInt32(e.offset, true);
-		const le = !(format & 4);
-		let at = e.offset + 4;
-		const need = (k) => {
-			if (at + k > end)
-				throw short();
-		};
-		return {
-			format,
-			i32: () => (need(4), (at += 4), v.getInt32(at - 4, le)),
-			i16: () => (need(2), (at += 2), v.getInt16(at - 2, le)),
-			u16: () => (need(2), (at += 2), v.getUint16(at - 2, le)),
-			u8: () => (need(1), v.getUint8(at++)),
-			skip: (k) => (need(k), (at += k)),
-			at: () => at,
-			end,
-		};
-	};
 	for (const t of [METRICS, BITMAPS, ENCODINGS])
 		if (!tables.has(t))
 			throw new Error('not a whole PCF font: it lacks its metrics, bitmaps or encodings.');
+	return tables;
+}
 
-	// Properties: the strings and numbers by name.
-	const props = new Map();
-	const p = table(PROPERTIES);
-	if (p) {
-		const count = p.i32();
-		if (count < 0 || count > 4096)
-			throw short();
-		const list = [];
-		for (let k = 0; k < count; k++)
-			list.push({ name: p.i32(), str: p.u8(), value: p.i32() });
-		if (count & 3)
-			p.skip(4 - (count & 3));
-		const size = p.i32();
-		const from = p.at();
-		if (size < 0 || from + size > p.end)
-			throw short();
-		const str = (o) => {
-			let e = from + o;
-			while (e < from + size && bytes[e] !== 0)
-				e++;
-			return new TextDecoder('latin1').decode(bytes.subarray(from + o, e));
-		};
-		for (const q of list)
-			props.set(str(q.name), q.str ? str(q.value) : q.value);
-	}
-
-	// Ascent and descent: the accelerators', or the properties'.
-	let ascent = props.get('FONT_ASCENT'), descent = props.get('FONT_DESCENT');
-	const a = table(BDF_ACCELERATORS) ?? table(ACCELERATORS);
-	if (a) {
-		a.skip(8);
-		ascent = a.i32();
-		descent = a.i32();
-	}
-	if (typeof ascent !== 'number' || typeof descent !== 'number')
-		throw new Error('the font gives no ascent and descent, so its baseline is unknown.');
-
-	const m = table(METRICS);
-	const metrics = [];
-	if ((m.format & 0xffffff00) === 0x100) {
-		const count = m.i16();
-		for (let k = 0; k < count; k++) {
-			const [l, r, w, up, down] = [m.u8(), m.u8(), m.u8(), m.u8(), m.u8()].map((x) => x - 0x80);
-			metrics.push({ l, r, w, up, down });
-		}
-	} else {
-		const count = m.i32();
-		if (count < 0 || count > 1 << 20)
-			throw short();
-		for (let k = 0; k < count; k++) {
-			const [l, r, w, up, down] = [m.i16(), m.i16(), m.i16(), m.i16(), m.i16()];
-			m.skip(2);
-			metrics.push({ l, r, w, up, down });
-		}
-	}
-
-	const b = table(BITMAPS);
-	const count = b.i32();
-	if (count !== metrics.length)
-		throw new Error(`not a whole PCF font: ${count} bitmaps for ${metrics.length} glyphs.`);
-	const offsets = [];
-	for (let k = 0; k < count; k++)
-		offsets.push(b.i32());
-	const sizes = [b.i32(), b.i32(), b.i32(), b.i32()];
-	const data = b.at(), pad = 1 << (b.format & 3), unit = 1 << ((b.format >> 4) & 3);
-	const msbyte = !!(b.format & 4), msbit = !!(b.format & 8);
-	if (data + sizes[b.format & 3] > b.end)
+// A reader over the table e of the file, in the byte order its format
+// gives, or null when there is none; each read checked against the table's
+// end (its size may count padding past the end of the file).
+function reader(bytes, v, e) {
+	if (!e)
+		return null;
+	const end = Math.min(e.offset + e.size, bytes.length);
+	if (e.offset + 4 > end)
 		throw short();
-
-	// The pixel at column c of row y of the glyph whose bitmap begins at
-	// byte o, its rows stride bytes apart. Within a scan unit, counted from
-	// the start of the glyph, the bytes run the other way when the byte
-	// order and the bit order differ.
-	const pixel = (o, stride, y, c) => {
-		let at = y * stride + (c >> 3);
-		if (unit > 1 && msbyte !== msbit)
-			at ^= unit - 1;
-		const x = bytes[o + at];
-		return msbit ? (x >> (7 - (c & 7))) & 1 : (x >> (c & 7)) & 1;
+	const format = v.getUint32(e.offset, true);
+	const le = !(format & 4);
+	let at = e.offset + 4;
+	const need = (k) => {
+		if (at + k > end)
+			throw short();
 	};
-	// Each glyph read once, however many codes point to it, and no more
-	// pixels in all than a BDF font may hold.
+	return {
+		format,
+		u32: () => (need(4), (at += 4), v.getUint32(at - 4, le)),
+		i32: () => (need(4), (at += 4), v.getInt32(at - 4, le)),
+		i16: () => (need(2), (at += 2), v.getInt16(at - 2, le)),
+		u16: () => (need(2), (at += 2), v.getUint16(at - 2, le)),
+		u8: () => (need(1), v.getUint8(at++)),
+		skip: (k) => (need(k), (at += k)),
+		// n items of k bytes each must fit before any is read or kept.
+		room: (n, k) => need(n * k),
+		// Where n items of k bytes begin, passed over once they fit.
+		take: (n, k) => (need(n * k), (at += n * k), at - n * k),
+		at: () => at,
+		le,
+		end,
+	};
+}
+
+// The properties this page uses, by name: strings and numbers.
+function properties(bytes, p) {
+	const props = new Map();
+	if (!p)
+		return props;
+	const count = p.u32();
+	p.room(count, 9);
+	const list = [];
+	for (let k = 0; k < count; k++)
+		list.push({ name: p.u32(), str: p.u8(), value: p.i32() });
+	if (count & 3)
+		p.skip(4 - (count & 3));
+	const size = p.u32();
+	const from = p.at();
+	p.room(size, 1);
+	// The string at offset o of the strings, up to its NUL, read no further
+	// than most bytes: null when it runs longer.
+	const str = (o, most) => {
+		if (o >= size)
+			throw new Error(`the font's properties name a string at ${o}, past their ${size} bytes of strings.`);
+		const stop = Math.min(from + size, from + o + most + 1);
+		let e = from + o;
+		while (e < stop && bytes[e] !== 0)
+			e++;
+		return e - (from + o) > most ? null : new TextDecoder('latin1').decode(bytes.subarray(from + o, e));
+	};
+	for (const q of list) {
+		const name = str(q.name, 32);
+		if (!wanted.has(name))
+			continue;
+		const value = q.str ? str(q.value >>> 0, longest) : q.value;
+		if (value !== null)
+			props.set(name, value);
+	}
+	return props;
+}
+
+// The ascent and descent the accelerators give, or null.
+function accelerators(a) {
+	if (!a)
+		return null;
+	a.skip(8);
+	return { ascent: a.i32(), descent: a.i32() };
+}
+
+// Each glyph's metrics, an array of each: { count, l, r, w, up, down }.
+function metrics(m, v) {
+	const compressed = (m.format & 0xffffff00) === COMPRESSED_METRICS;
+	const count = compressed ? m.u16() : m.u32();
+	const size = compressed ? 5 : 12;
+	const at = m.take(count, size);
+	const list = { count };
+	['l', 'r', 'w', 'up', 'down'].forEach((name, i) => {
+		const a = (list[name] = new Int16Array(count));
+		for (let k = 0; k < count; k++)
+			a[k] = compressed ? v.getUint8(at + 5 * k + i) - 0x80 : v.getInt16(at + 12 * k + 2 * i, m.le);
+	});
+	return list;
+}
+
+// A glyph of the shape bdf.mjs gives, its pixels unpacked from the bitmap
+// at byte o of the font (rows stride bytes apart) when first asked for: a
+// font of 60,000 glyphs opens in one short task, and a text unpacks the few
+// it draws. font: the file's bytes, and its bit and byte orders.
+class Glyph {
+	constructor(adv, w, h, x, y, font, o, stride) {
+		Object.assign(this, { adv, w, h, x, y });
+		Object.assign(this, { font, o, stride, unpacked: null });
+	}
+
+	get bits() {
+		if (!this.unpacked) {
+			const { w, h, o, stride } = this, { bytes, swap, msbit } = this.font;
+			const bits = (this.unpacked = new Uint8Array(w * h));
+			for (let y = 0; y < h; y++)
+				for (let c = 0; c < w; c += 8) {
+					const x = bytes[o + ((y * stride + (c >> 3)) ^ swap)];
+					for (let i = 0; i < 8 && c + i < w; i++)
+						bits[y * w + c + i] = msbit ? (x >> (7 - i)) & 1 : (x >> i) & 1;
+				}
+		}
+		return this.unpacked;
+	}
+}
+
+// The glyph k of the font as a function of k, made the first time it is
+// asked for from the metrics and the bitmaps table b, no more pixels in all
+// than a BDF font may hold.
+function bitmaps(bytes, v, b, list) {
+	const count = b.u32();
+	if (count !== list.count)
+		throw new Error(`not a whole PCF font: ${count} bitmaps for ${list.count} glyphs.`);
+	const offsets = b.take(count, 4);
+	const sizes = [b.u32(), b.u32(), b.u32(), b.u32()];
+	const data = b.at(), pad = 1 << (b.format & 3), unit = 1 << ((b.format >> 4) & 3), size = sizes[b.format & 3];
+	const msbyte = !!(b.format & 4), msbit = !!(b.format & 8);
+	b.room(size, 1);
+	// Within a scan unit, counted from the start of the glyph, the bytes run
+	// the other way when the byte order and the bit order differ.
+	const font = { bytes, msbit, swap: unit > 1 && msbyte !== msbit ? unit - 1 : 0 };
 	const got = new Map();
 	let spent = 0;
-	const glyph = (k) => {
+	return (k) => {
 		if (got.has(k))
 			return got.get(k);
-		const { l, r, w, up, down } = metrics[k];
-		const gw = Math.max(0, r - l), gh = Math.max(0, up + down);
-		if (gw > 256 || gh > 256)
-			throw new Error(`glyph ${k}: a bitmap of ${gw} x ${gh} pixels; this page takes at most 256 x 256.`);
+		const l = list.l[k], w = list.w[k], down = list.down[k];
+		const gw = Math.max(0, list.r[k] - l), gh = Math.max(0, list.up[k] + down);
+		if (gw > biggest || gh > biggest)
+			throw new Error(`glyph ${k}: a bitmap of ${gw} x ${gh} pixels; this page takes at most ${biggest} x ${biggest}.`);
+		within(`glyph ${k}`, l, -down, w, (why) => {
+			throw new Error(`${why}.`);
+		});
 		if ((spent += gw * gh) > budget)
 			throw new Error(`too big: its glyphs hold more than ${budget} pixels.`);
 		const stride = Math.ceil(Math.ceil(gw / 8) / pad) * pad;
-		const o = data + offsets[k];
-		if (offsets[k] < 0 || o + stride * gh > data + sizes[b.format & 3])
+		const offset = v.getUint32(offsets + 4 * k, b.le);
+		if (offset + stride * gh > size)
 			throw short();
-		const bits = new Uint8Array(gw * gh);
-		for (let y = 0; y < gh; y++)
-			for (let x = 0; x < gw; x++)
-				bits[y * gw + x] = pixel(o, stride, y, x);
-		got.set(k, { adv: w, w: gw, h: gh, x: l, y: -down, bits });
-		return got.get(k);
+		const g = new Glyph(w, gw, gh, l, 0 - down, font, data + offset, stride); // 0 - down: never -0
+		got.set(k, g);
+		return g;
 	};
+}
 
-	const e = table(ENCODINGS);
-	const [min2, max2, min1, max1, dflt] = [e.i16(), e.i16(), e.i16(), e.i16(), e.i16()];
+// The glyphs by code point, and the code point of the default character
+// (or null), from the encodings table e through the charset's map.
+function encodings(e, v, glyph, count, map) {
+	const [min2, max2, min1, max1, dflt] = [e.u16(), e.u16(), e.u16(), e.u16(), e.u16()];
+	if (max2 > 255 || max1 > 255 || min2 > max2 || min1 > max1)
+		throw new Error(`the font's codes run from byte ${min1}, ${min2} to ${max1}, ${max2}: a byte is 0 to 255, and the first no more than the last.`);
 	const cols = max2 - min2 + 1, rows = max1 - min1 + 1;
-	if (cols < 1 || rows < 1 || cols > 256 || rows > 256)
-		throw short();
-	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
+	const at = e.take(cols * rows, 2);
 	const glyphs = new Map();
 	let fallback = null;
 	for (let r = 0; r < rows; r++)
 		for (let c = 0; c < cols; c++) {
-			const k = e.u16();
+			const k = v.getUint16(at + 2 * (r * cols + c), e.le);
 			if (k === 0xffff)
 				continue;
-			if (k >= metrics.length)
-				throw new Error(`not a whole PCF font: a code points to glyph ${k} of ${metrics.length}.`);
+			if (k >= count)
+				throw new Error(`not a whole PCF font: a code points to glyph ${k} of ${count}.`);
 			const code = (min1 + r) * 256 + min2 + c;
 			const cp = map ? (code < 256 ? map.get(code) : undefined) : code;
 			if (cp === undefined)
@@ -182,8 +219,27 @@ export function readpcf(bytes) {
 			if (code === dflt)
 				fallback = cp;
 		}
+	return { glyphs, fallback };
+}
+
+// The font in bytes, a PCF file; throws an Error saying what is wrong.
+export function readpcf(bytes) {
+	const v = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+	const tables = toc(bytes, v);
+	const table = (t) => reader(bytes, v, tables.get(t));
+	const props = properties(bytes, table(PROPERTIES));
+	const acc = accelerators(table(BDF_ACCELERATORS) ?? table(ACCELERATORS));
+	const ascent = acc ? acc.ascent : props.get('FONT_ASCENT'), descent = acc ? acc.descent : props.get('FONT_DESCENT');
+	if (typeof ascent !== 'number' || typeof descent !== 'number')
+		throw new Error('the font gives no ascent and descent, so its baseline is unknown.');
+	if (Math.abs(ascent) > reach || Math.abs(descent) > reach)
+		throw new Error(`the font's ascent ${ascent} and descent ${descent}: this page takes at most ${reach} either way.`);
+	const list = metrics(table(METRICS), v);
+	const glyph = bitmaps(bytes, v, table(BITMAPS), list);
+	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
+	const { glyphs, fallback } = encodings(table(ENCODINGS), v, glyph, list.count, map);
 	if (glyphs.size === 0)
-		throw new Error('the font holds no glyph.');
+		throw noglyph(map);
 	const name = typeof props.get('FONT') === 'string' ? props.get('FONT') : '';
 	return { name, ascent, descent, fallback, glyphs };
 }

@@ -6,6 +6,7 @@ import { glyphs, line } from './outline.mjs';
 
 export const rows = 10;
 export const longest = 1 << 19; // the widest line drawn at all, in columns
+const listed = 20; // the missing characters a note names; the rest it counts
 
 // The number of rows above the baseline that shows font best: its rows
 // centred when they fit in ten, the top one higher; else its descent kept
@@ -42,8 +43,15 @@ function cell(font) {
 	return font.cell;
 }
 
-// The first and last columns of g that hold ink, or null when none does.
+// The first and last columns of g that hold ink, or null when none does;
+// found once a glyph, however often it is typed.
+const inks = new WeakMap();
 function inked(g) {
+	if (!inks.has(g))
+		inks.set(g, inkof(g));
+	return inks.get(g);
+}
+function inkof(g) {
 	let a = g.w, b = -1;
 	for (let y = 0; y < g.h; y++)
 		for (let x = 0; x < g.w; x++)
@@ -75,13 +83,13 @@ function glyphof(font, cp) {
 // or 'proportional' (each as wide as its ink, and one blank column).
 export function layout(font, text, { spacing = 0, base = baseline(font), advance = 'font', most = Infinity } = {}) {
 	const chars = [...text];
-	const missing = [];
+	const missing = new Set();
 	const placed = [];
 	let pen = 0, width = 0, fit = 0;
 	chars.forEach((ch, k) => {
 		const [g, own] = glyphof(font, ch.codePointAt(0));
-		if (!own && !missing.includes(ch))
-			missing.push(ch);
+		if (!own)
+			missing.add(ch);
 		let dx = g.x, adv = g.adv;
 		if (advance === 'fixed') {
 			adv = cell(font);
@@ -102,7 +110,7 @@ export function layout(font, text, { spacing = 0, base = baseline(font), advance
 	});
 	const over = cut(new Set(placed.map(([g]) => g)), base);
 	if (width > longest)
-		return { width, bits: null, missing, fit, cut: over };
+		return { width, bits: null, missing: [...missing], fit, cut: over };
 	const bits = new Uint8Array(width * rows);
 	for (const [g, at] of placed) {
 		const top = base - g.y - g.h; // the row of the glyph's top row
@@ -111,7 +119,7 @@ export function layout(font, text, { spacing = 0, base = baseline(font), advance
 				if (g.bits[y * g.w + x])
 					bits[(top + y) * width + at + x] = 1;
 	}
-	return { width, bits, missing, fit, cut: over };
+	return { width, bits, missing: [...missing], fit, cut: over };
 }
 
 // A character as a message names it: itself in quotes and its code point.
@@ -132,6 +140,9 @@ export function drawtext(t) {
 	const f = fontfor(t.font);
 	if (!f)
 		throw new Error('that font is not loaded.');
+	for (const [what, n] of [['letter spacing', t.spacing], ['rows above the baseline', t.base]])
+		if (n !== undefined && n !== null && !Number.isInteger(n))
+			throw new Error(`${what} ${n}: a whole number of pixels, as the rows and columns are.`);
 	const chars = [...t.text];
 	const font = f.bitmap ?? glyphs(f.family, t.size, t.threshold, t.text);
 	const base = t.base ?? baseline(font);
@@ -141,14 +152,18 @@ export function drawtext(t) {
 		throw new RangeError(`${r.width} pixels wide: too long to draw here, where a line takes at most ${longest} columns; the first ${r.fit} characters fit in ${t.most}.`);
 	// The browser's own layout, but never its own font for a character the
 	// font lacks: that is a space.
-	if (!f.bitmap && t.advance === 'font')
-		r = { ...r, ...line(f.family, t.size, t.threshold, chars.map((c) => (r.missing.includes(c) ? ' ' : c)).join(''), o) };
+	if (!f.bitmap && t.advance === 'font') {
+		const lacks = new Set(r.missing);
+		r = { ...r, ...line(f.family, t.size, t.threshold, chars.map((c) => (lacks.has(c) ? ' ' : c)).join(''), o) };
+	}
 	const notes = [];
 	if (!f.bitmap && chars.length > 0 && r.missing.length === new Set(chars).size)
 		notes.push(`${f.label}: no such font here, or it has none of these characters; the browser's own font is not used in its place, so they are left blank.`);
 	else if (r.missing.length > 0) {
 		const g = font.glyphs.has(font.fallback) ? 'its default character' : font.glyphs.has(32) ? 'a space' : 'blank';
-		notes.push(`${f.label} has no ${r.missing.map(named).join(', ')}: drawn as ${g}.`);
+		const more = r.missing.length - listed;
+		const list = r.missing.slice(0, listed).map(named).join(', ') + (more > 0 ? ` and ${more} more` : '');
+		notes.push(`${f.label} has no ${list}: drawn as ${g}.`);
 	}
 	if (r.cut.above || r.cut.below) {
 		const tall = f.bitmap && font.ascent + font.descent > rows ? `, a font ${font.ascent + font.descent} rows high (${font.ascent} above its baseline, ${font.descent} below)` : '';
