@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
-import { choose, download, everybrowser, kinds, made, messages, native, open, put } from './browser.mjs';
+import { choose, download, everybrowser, fixtures, kinds, made, messages, native, open, put } from './browser.mjs';
 
 const browsers = everybrowser();
 
@@ -22,6 +22,23 @@ const flip = (b, k) => {
 	return c;
 };
 const at = (b, s) => b.indexOf(Buffer.from(s, 'latin1'));
+// The GIF with the LZW code size of its first frame set to n.
+const codesize = (n) => {
+	const table = (flags) => (flags & 0x80 ? 3 << ((flags & 7) + 1) : 0);
+	let k = 13 + table(gif[10]);
+	while (gif[k] === 0x21) {
+		for (k += 2; gif[k] !== 0; k += 1 + gif[k]);
+		k++;
+	}
+	const c = Buffer.from(gif);
+	c[k + 10 + table(gif[k + 9])] = n;
+	return c;
+};
+// The JPEG with bytes put in after its first segment.
+const afterfirst = (bytes) => {
+	const k = 4 + jpeg.readUInt16BE(4);
+	return Buffer.concat([jpeg.subarray(0, k), Buffer.from(bytes), jpeg.subarray(k)]);
+};
 
 const damaged = [
 	['half a PNG', 'half.png', () => cut(wide, 65),
@@ -32,8 +49,15 @@ const damaged = [
 		new RegExp(`^twothirds\\.png: a damaged PNG file: it ends at byte ${Math.floor((wide.length * 2) / 3)}, inside its IDAT chunk`)],
 	['a PNG with no IEND', 'noend.png', () => cut(wide, wide.length - 12),
 		/^noend\.png: a damaged PNG file: it ends at byte \d+, before its IEND chunk\.$/],
-	['a GIF without its trailer', 'notrailer.gif', () => cut(gif, gif.length - 1),
-		/^notrailer\.gif: a damaged GIF file: it ends at byte \d+, before its trailer\.$/],
+	['a GIF whose LZW code size is 0', 'lzw0.gif', () => codesize(0),
+		/^lzw0\.gif: a damaged GIF file: the pixels of frame 1 begin with an LZW code size of 0, where 2 to 11 can be read\.$/],
+	['a JPEG with the reserved marker FF 3B where a segment stands', 'reserved.jpg', () => afterfirst([0xff, 0x3b, 0, 4, 0, 0]),
+		/^reserved\.jpg: a damaged JPEG file: byte \d+ holds the reserved marker 3B, where a segment should begin\.$/],
+	// Chromium refuses these and Firefox shows the file.
+	['a JPEG with the extension marker FF F0', 'jpg0.jpg', () => afterfirst([0xff, 0xf0, 0, 4, 0, 0]),
+		/^jpg0\.jpg: a damaged JPEG file: byte \d+ holds the marker F0, of a JPEG extension that not every browser reads\.$/],
+	['a JPEG with the hierarchical marker FF DE', 'dhp.jpg', () => afterfirst([0xff, 0xde, 0, 4, 0, 0]),
+		/^dhp\.jpg: a damaged JPEG file: byte \d+ holds the marker DE, of a JPEG extension that not every browser reads\.$/],
 	['an animated GIF cut inside its second frame', 'anim.gif', () => cut(anim, anim.length - 20),
 		/^anim\.gif: a damaged GIF file: it ends at byte \d+, inside the pixels of frame 2, before its trailer\.$/],
 	['a GIF with a stray byte for a block', 'stray.gif', () => Buffer.concat([cut(gif, gif.length - 1), Buffer.from([0x55, 0x3b])]),
@@ -55,6 +79,29 @@ for (const kind of kinds)
 			assert.equal(m.length, 1);
 			assert.match(m[0], why);
 			assert.equal(await t.p.$$eval('#list li', (l) => l.length), 0);
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});
+
+// Files a strict reading would refuse and every browser shows: taken, the
+// listing the native tool's of the BMP made and that of the drawing they
+// were made from, whole (ok.txt), and what was odd said.
+const odd = [
+	['a GIF without its trailer', 'notrailer.gif', () => cut(gif, gif.length - 1),
+		[`notrailer.gif: it ends at byte ${gif.length - 1} without its trailer, the byte that closes a GIF: the picture before it was taken.`]],
+	['a JPEG with zero bytes after a segment', 'zeros.jpg', () => afterfirst([0, 0, 0]),
+		[`zeros.jpg: 3 zero bytes between its segments, from byte ${4 + jpeg.readUInt16BE(4)}, were skipped as decoders skip them.`]],
+];
+for (const kind of kinds)
+	for (const [what, name, bytes, said] of odd)
+		test(`${kind}: ${what} is taken, and said`, async () => {
+			const t = await open(browsers[kind]);
+			await choose(t, put(name, bytes()));
+			assert.deepEqual(await messages(t), said);
+			const bmp = await download(t, '#getbmp');
+			const txt = (await download(t, '#gettxt')).bytes;
+			assert.deepEqual(txt, native(put('pic.bmp', bmp.bytes)).listing);
+			assert.deepEqual(txt, fs.readFileSync(`${fixtures}/ok.txt`));
 			assert.deepEqual(t.errors, []);
 			await t.p.close();
 		});

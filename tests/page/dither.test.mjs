@@ -1,80 +1,89 @@
-// Each dithering method on a picture of greys: the listing the page gives is
-// what the native tool makes of its BMP, and holds the rows a small
-// reference written here in Python gives (the grey levels kept in 32-bit
-// floats, as the page keeps them, so that both round alike).
+// Each dithering method on pictures of greys (so that the grey formula of
+// each program is the level itself) against a well-known implementation,
+// pixel for pixel, in both browsers: Floyd–Steinberg against Pillow's
+// convert("1"), the 4 x 4 and 8 x 8 Bayer matrices against ImageMagick's
+// -ordered-dither o4x4 and o8x8, Atkinson against @thi.ng/pixel-dither's
+// ATKINSON, and no dithering against netpbm's pgmtopbm -threshold. The
+// listing the page gives is also what the native tool makes of its BMP.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { choose, download, native, open, put, rowsof, scratch, sh, start } from './browser.mjs';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { choose, download, everybrowser, kinds, native, open, put, rowsof, scratch, sh } from './browser.mjs';
 
-let b;
-before(async () => (b = await start()));
-after(() => b.browser.close());
+const req = createRequire(path.join(process.env.DBPIX_MODULES, 'x.js'));
+const { intBuffer, GRAY8 } = await import(pathToFileURL(req.resolve('@thi.ng/pixel')).href);
+const { ditherWith, ATKINSON } = await import(pathToFileURL(req.resolve('@thi.ng/pixel-dither')).href);
 
-const reference = `import sys, json, struct
-from PIL import Image
-method, t = sys.argv[2], int(sys.argv[3])
-im = Image.open(sys.argv[1]).convert('RGB')
-w, h = im.size
-f32 = lambda v: struct.unpack('f', struct.pack('f', v))[0]
-px = [[f32(0.299 * r + 0.587 * g + 0.114 * b) for (r, g, b) in (im.getpixel((x, y)) for x in range(w))] for y in range(h)]
+const browsers = everybrowser();
 
-def bayer(n):
-    # Entry (x, y): the bits of x ^ y and of y interleaved, read backwards.
-    bits = n.bit_length() - 1
-    def at(x, y):
-        v = 0
-        for k in range(bits):
-            v |= ((x ^ y) >> k & 1) << (2 * k) | (y >> k & 1) << (2 * k + 1)
-        return int(format(v, '0%db' % (2 * bits))[::-1], 2)
-    return at
-
-spread = {
-    'floyd': [(1, 0, 7 / 16), (-1, 1, 3 / 16), (0, 1, 5 / 16), (1, 1, 1 / 16)],
-    'atkinson': [(1, 0, 1 / 8), (2, 0, 1 / 8), (-1, 1, 1 / 8), (0, 1, 1 / 8), (1, 1, 1 / 8), (0, 2, 1 / 8)],
+// Pictures of greys ten rows high, so that the page neither scales nor
+// crops them, each written by Pillow as a PNG and as a PGM.
+const pictures = {
+	// Each pixel its own level, in no order.
+	mixed: { w: 64, level: (x, y) => (37 * x + 11 * y * y + 5 * x * y) % 256 },
+	// Every level from 0 to 255 across, alike down: where the matrices'
+	// steps and the error's clipping show.
+	ramp: { w: 256, level: (x) => x },
+	// Flat greys, where an error carried past the right edge into the
+	// next row's first pixel shows at the left.
+	flat: { w: 24, level: (x, y) => [64, 100, 128, 160, 200][Math.floor(y / 2)] + (x === 23 ? 40 : 0) },
+};
+const dir = scratch();
+for (const [name, p] of Object.entries(pictures)) {
+	const levels = [];
+	for (let y = 0; y < 10; y++)
+		for (let x = 0; x < p.w; x++)
+			levels.push(p.level(x, y));
+	p.levels = levels;
+	p.pgm = path.join(dir, `${name}.pgm`);
+	fs.writeFileSync(p.pgm, Buffer.concat([Buffer.from(`P5 ${p.w} 10 255\n`), Buffer.from(levels)]));
+	p.png = path.join(dir, `${name}.png`);
+	sh('/usr/bin/python3', ['-c', 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])', p.pgm, p.png]);
 }
-n = {'bayer4': 4, 'bayer8': 8}.get(method)
-m = bayer(n) if n else None
-rows = []
-for y in range(h):
-    row = ''
-    for x in range(w):
-        v = px[y][x]
-        limit = t + ((m(x % n, y % n) + 0.5) / (n * n) * 256 - 128) if n else t
-        dark = v < limit
-        row += '1' if dark else '0'
-        e = v - (0 if dark else 255)
-        for dx, dy, share in spread.get(method, []):
-            if 0 <= x + dx < w and y + dy < h:
-                px[y + dy][x + dx] = f32(px[y + dy][x + dx] + e * share)
-    rows.append(row)
-print(json.dumps(rows))
-`;
 
-// A 64 x 10 picture of greys, each pixel its own level, made by Pillow.
-const greys = `${scratch()}/greys.png`;
-sh('/usr/bin/python3', ['-c', `import sys
+// The rows of a plain PBM, top first, '1' for black.
+const pbm = (text, w) => text.split('\n').slice(2).join('').replace(/\s/g, '').match(new RegExp(`.{${w}}`, 'g'));
+
+// What each reference makes of the picture p: rows top first, '1' for ink.
+const reference = {
+	floyd: (p) => JSON.parse(sh('/usr/bin/python3', ['-c', `import sys, json
 from PIL import Image
-im = Image.new('L', (64, 10))
-im.putdata([(37 * x + 11 * y * y + 5 * x * y) % 256 for y in range(10) for x in range(64)])
-im.save(sys.argv[1])`, greys]);
+im = Image.open(sys.argv[1]).convert('L').convert('1')
+w, h = im.size
+print(json.dumps([''.join('1' if im.getpixel((x, y)) == 0 else '0' for x in range(w)) for y in range(h)]))`, p.pgm]).toString()),
+	bayer4: (p) => pbm(sh('sh', ['-c', 'convert "$1" -ordered-dither o4x4 -compress none pbm:-', 'sh', p.pgm]).toString(), p.w),
+	bayer8: (p) => pbm(sh('sh', ['-c', 'convert "$1" -ordered-dither o8x8 -compress none pbm:-', 'sh', p.pgm]).toString(), p.w),
+	atkinson: (p) => {
+		const img = intBuffer(p.w, 10, GRAY8);
+		img.data.set(p.levels);
+		ditherWith(ATKINSON, img, { threshold: 0.5 });
+		return Array.from({ length: 10 }, (_, y) => [...img.data.subarray(y * p.w, (y + 1) * p.w)].map((v) => (v === 0 ? '1' : '0')).join(''));
+	},
+	none: (p) => pbm(sh('sh', ['-c', 'pgmtopbm -threshold "$1" | pnmtoplainpnm', 'sh', p.pgm]).toString(), p.w),
+};
 
-// The rows the reference gives for method at the threshold t.
-const want = (method, t) => JSON.parse(sh('/usr/bin/python3', ['-c', reference, greys, method, String(t)]).toString());
+// The rows padded as the page pads them, to a multiple of 8.
+const padded = (rows) => rows.map((r) => r.padEnd(Math.ceil(r.length / 8) * 8, '0'));
 
-test('Floyd–Steinberg, Atkinson and ordered dithering by 4 x 4 and 8 x 8 Bayer matrices', async () => {
-	const t = await open(b);
-	await choose(t, greys);
-	await t.p.click('#dither');
-	for (const method of ['floyd', 'atkinson', 'bayer4', 'bayer8']) {
-		await t.p.select('#method', method);
-		const bmp = await download(t, '#getbmp');
-		const txt = await download(t, '#gettxt');
-		assert.deepEqual(txt.bytes, native(put('greys.bmp', bmp.bytes)).listing);
-		assert.deepEqual(rowsof(txt.bytes), want(method, 128), method);
-	}
-	// Without dithering, the threshold alone, whichever method is chosen.
-	await t.p.click('#dither');
-	assert.deepEqual(rowsof((await download(t, '#gettxt')).bytes), want('none', 128));
-	assert.deepEqual(t.errors, []);
-	await t.p.close();
-});
+for (const kind of kinds)
+	for (const [name, p] of Object.entries(pictures))
+		test(`${kind}: the ${name} greys dithered by each method, as its reference does`, async () => {
+			const t = await open(browsers[kind]);
+			await choose(t, p.png);
+			await t.p.click('#dither');
+			for (const method of ['floyd', 'atkinson', 'bayer4', 'bayer8']) {
+				await t.p.select('#method', method);
+				const bmp = await download(t, '#getbmp');
+				const txt = await download(t, '#gettxt');
+				assert.deepEqual(txt.bytes, native(put('greys.bmp', bmp.bytes)).listing, method);
+				assert.deepEqual(rowsof(txt.bytes), padded(reference[method](p)), method);
+			}
+			// Without dithering, the threshold alone, whichever method is chosen.
+			await t.p.click('#dither');
+			assert.deepEqual(rowsof((await download(t, '#gettxt')).bytes), padded(reference.none(p)));
+			assert.deepEqual(t.errors, []);
+			await t.p.close();
+		});

@@ -69,3 +69,35 @@ test('chromium without ImageDecoder: the first frame, and a message that only it
 	assert.deepEqual(rowsof((await download(t, '#gettxt')).bytes), frames(gif)[0]);
 	await t.p.close();
 });
+
+// An APNG whose acTL claims a million frames (its CRC made anew): the
+// claim said, and no more than the three frames it holds taken, each as
+// Pillow reads it; Chromium's decoder, finding the claim false, gives the
+// first alone, as a browser without ImageDecoder does.
+const claims = made('claims.png', `/usr/bin/python3 -c "import sys, struct, zlib
+b = bytearray(open(sys.argv[1], 'rb').read())
+k = b.index(b'acTL') - 4
+b[k + 8:k + 12] = struct.pack('>I', 1000000)
+b[k + 16:k + 20] = struct.pack('>I', zlib.crc32(bytes(b[k + 4:k + 16])))
+sys.stdout.buffer.write(b)" ${files[1][1]}`);
+for (const kind of kinds)
+	test(`${kind}: an APNG whose acTL claims 1000000 frames, the claim said`, async () => {
+		const t = await open(browsers[kind]);
+		await choose(t, claims);
+		const claim = 'claims.png: its acTL chunk claims 1000000 frames where it holds 3';
+		const want = frames(files[1][1]);
+		const got = await names(t);
+		if (got.length === 1) {
+			assert.deepEqual(await messages(t), [`${claim}; it holds 3 frames, and this browser gives only the first: that one was taken.`]);
+			assert.deepEqual(got, ['claims']);
+		} else {
+			assert.deepEqual(await messages(t), [`${claim}.`]);
+			assert.deepEqual(got, ['claims-1', 'claims-2', 'claims-3']);
+		}
+		for (let k = 0; k < got.length; k++) {
+			await t.p.click(`#list li:nth-child(${k + 1}) .pick`);
+			assert.deepEqual(rowsof((await download(t, '#gettxt')).bytes), want[k], `frame ${k + 1}`);
+		}
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});

@@ -81,7 +81,11 @@ const bad = [
 	['TEXT8:\n', 'line 1: "TEXT8:" where a picture\'s first label, ending in 9, should be'],
 	[glyph.toString('latin1').replace(/\r\nTEXT0:[^]*$/, ''), 'at its end: the picture of TEXT9 has 9 rows, not ten'],
 	[glyph.toString('latin1').replace('DB %00000000', 'DB %0000'), 'line 4: a DB line after one of fewer than eight pixels in the same row'],
-	[glyph.toString('latin1').replace(/\r\n    DB %00000000$/, ''), 'at its end: the rows of TEXT9 are not all as wide'],
+	[glyph.toString('latin1').replace(/\r\n    DB %00000000$/, ''), 'line 29: the row TEXT0 holds 8 pixels where the other nine hold 16, a DB line short'],
+	// One DB line of TEXT6 missing: that row named, at its label.
+	[glyph.toString('latin1').replace(/(TEXT6:\r\n    DB %[01]{8})\r\n    DB %[01]{8}/, '$1'), 'line 11: the row TEXT6 holds 8 pixels where the other nine hold 16, a DB line short'],
+	// TEXT8 a line too long, its last one short: the row that differs named.
+	[glyph.toString('latin1').replace(/(TEXT8:\r\n    DB %[01]{8}\r\n    DB %[01]{8})/, '$1\r\n    DB %1'), 'line 5: the row TEXT8 holds 17 pixels where the other nine hold 16'],
 	['TEXT9:\n    DB %101010101\n', 'line 2: "DB %101010101" holds more than eight pixels'],
 	['    DB %1\n', 'line 1: a DB line before the first label'],
 	// One picture's rows under one prefix: A9 to A5, then B4, is two halves.

@@ -31,11 +31,25 @@ export function readlisting(text, order = 'msb') {
 	const fail = (n, why) => {
 		throw new Error(n < lines.length ? `line ${n + 1}: ${why}` : `at its end: ${why}`);
 	};
+	// The row of pic not as wide as the others, named by its label and line:
+	// the width most of its rows have is taken as the picture's.
+	const odd = (p) => {
+		const count = new Map();
+		for (const r of p.rows)
+			count.set(r.length, (count.get(r.length) ?? 0) + 1);
+		const most = Math.max(...count.values());
+		const width = [...count.keys()].filter((w) => count.get(w) === most).sort((a, b) => b - a)[0];
+		const k = p.rows.findIndex((r) => r.length !== width);
+		const others = most === p.rows.length - 1 ? 'the other nine' : `${most} of the others`;
+		const have = p.rows[k].length;
+		const lines = have < width && width - have >= 8 ? `, ${Math.floor((width - have) / 8) === 1 ? 'a DB line' : `${Math.floor((width - have) / 8)} DB lines`} short` : '';
+		fail(p.lines[k], `the row ${p.prefix}${9 - k} holds ${have} pixels where ${others} hold ${width}${lines}`);
+	};
 	const end = (n) => {
 		if (pic && pic.rows.length < 10)
 			fail(n, `the picture of ${pic.prefix}9 has ${pic.rows.length} rows, not ten`);
 		if (pic && pic.rows.some((r) => r.length !== pic.rows[0].length))
-			fail(n, `the rows of ${pic.prefix}9 are not all as wide`);
+			odd(pic);
 		if (pic)
 			pics.push({ prefix: pic.prefix, width: pic.rows[0].length, rows: pic.rows });
 		pic = null;
@@ -52,11 +66,12 @@ export function readlisting(text, order = 'msb') {
 			if (!pic) {
 				if (digit !== 9)
 					fail(n, `"${s}" where a picture's first label, ending in 9, should be`);
-				pic = { prefix: m[1], rows: [] };
+				pic = { prefix: m[1], rows: [], lines: [] };
 			} else if (m[1] !== pic.prefix || digit !== 9 - pic.rows.length) {
 				fail(n, `"${s}" where ${pic.prefix}${9 - pic.rows.length}: should be`);
 			}
 			pic.rows.push('');
+			pic.lines.push(n);
 			short = false;
 			continue;
 		}

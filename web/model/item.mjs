@@ -22,7 +22,8 @@ let ids = 0;
 // know of how it was made, when there is something); once edited, or drawn
 // from the start, pencil (its pixels and their edits, pencil.mjs) and was
 // (the kind and BMP it had before its first edit); a text, text (what it was
-// drawn from, as drawtext takes it) and notes (what to know of it).
+// drawn from, as drawtext takes it) and notes (what to know of it); a
+// listing read from a C array, carray (true).
 
 // A new item of the fields given, with an id of its own.
 export function newitem(fields) {

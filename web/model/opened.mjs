@@ -3,12 +3,12 @@
 // split), and a font file taken for the texts to come. Every file is held
 // to one limit on its size, here.
 import { iscarray, readcarray } from '../listing/carray.mjs';
-import { frames } from '../pictures/check.mjs';
+import { look } from '../pictures/check.mjs';
 import { decode, decodetiles } from '../pictures/decode.mjs';
 import { openfont } from '../text/fonts.mjs';
 import { allframes } from '../pictures/frames.mjs';
 import { readlisting } from '../listing/readback.mjs';
-import { columns, defaults, ground, toowide } from '../pictures/remake.mjs';
+import { columns, defaults, ground, rows, toowide } from '../pictures/remake.mjs';
 import { nameprefix } from '../listing/syntax.mjs';
 import { badsplit, cropwidth, pieces } from '../pictures/wide.mjs';
 import { found, made, newitem, picture, run } from './item.mjs';
@@ -46,16 +46,25 @@ export function basename(file) {
 }
 
 // Items for the C arrays in text, each named after its array; width as
-// for readcarray. Throws an Error saying what is wrong.
+// for readcarray; said, on the list, what was skipped of the text. Throws
+// an Error saying what is wrong.
 function fromcarray(text, width) {
-	let pics;
+	let got;
 	try {
-		pics = readcarray(text, width);
+		got = readcarray(text, width);
 	} catch (e) {
 		throw new Error(`not a C array of a picture: ${e.message}.`);
 	}
-	return pics.map((p) => made(p.name, 'listing',
-		picture(p.width, p.rows.length, (x, y) => p.rows[y][x] === '1'), defaults));
+	const all = got.pics.map((p) => {
+		const item = made(p.name, 'listing', picture(p.width, p.rows.length, (x, y) => p.rows[y][x] === '1'), defaults);
+		item.carray = true;
+		// Not ten rows: made ten as a picture is, and the other ways offered.
+		if (p.rows.length !== rows)
+			item.note = `${p.name} has ${p.rows.length} rows, ${p.rows.length > rows ? 'more' : 'fewer'} than the ten dbpix reads: it was scaled to ten; "Ten rows" offers its top ten or its bottom ten instead.`;
+		return item;
+	});
+	// What was skipped is said of the text, once, before what is said of each.
+	return Object.assign(all, { said: got.notes.map((n) => `${n}.`) });
 }
 
 // Items for the listing text, named after name; order as for readlisting;
@@ -133,14 +142,21 @@ export async function fromfile(file, bytes, o, order, width = 0, blob = null) {
 			throw e instanceof RangeError ? Object.assign(e, { wide: { name: n, bytes, pic: p, opts, ground: g, width: columns(p, opts) } }) : e;
 		}
 	};
-	const n = frames(bytes);
+	// What the file's walk took that a strict reader would not, said once.
+	const { frames: n, notes } = look(bytes);
+	const noted = (got, more = []) => {
+		const all = [...notes, ...more];
+		if (all.length)
+			got[0].note = `${all.join('; ')}.`;
+		return got;
+	};
 	if (n > 1) {
 		const all = await allframes(bytes);
 		if (all && all.length > 1)
-			return all.map((p, k) => one(`${name}-${k + 1}`, p));
-		return [Object.assign(one(name, pic), { note: `it holds ${n} frames, and this browser gives only the first: that one was taken.` })];
+			return noted(all.map((p, k) => one(`${name}-${k + 1}`, p)));
+		return noted([one(name, pic)], [`it holds ${n} frames, and this browser gives only the first: that one was taken`]);
 	}
-	return [one(name, pic)];
+	return noted([one(name, pic)]);
 }
 
 // A picture too wide for the tool, as fromfile's RangeError holds it in its

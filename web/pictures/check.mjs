@@ -1,7 +1,8 @@
 // A picture file's own structure checked before the browser decodes it, as
 // one browser turns a damaged file into pixels without a word where another
 // refuses it: PNG chunks and their CRCs, GIF blocks, JPEG markers, the WebP
-// RIFF size. Also how many frames the file holds, from the same walk.
+// RIFF size. Also how many frames the file holds, from the same walk, and
+// what was taken that a strict reading would not (notes in words).
 
 // The CRC-32 of PNG chunks, a table of the bytes' remainders.
 const table = new Uint32Array(256).map((_, n) => {
@@ -36,12 +37,14 @@ export function kind(b) {
 	return null;
 }
 
-// A PNG's chunks: { frames }, or throws an Error saying what is wrong.
+// A PNG's chunks: { frames, notes }, or throws an Error saying what is
+// wrong. The frames are the fcTL chunks found: the count acTL claims is only
+// a claim, and a wrong one is said.
 function png(b) {
 	const v = new DataView(b.buffer, b.byteOffset, b.byteLength);
 	if (!at(b, '\x89PNG\r\n\x1a\n'))
 		throw new Error('its signature is not the 8 bytes every PNG begins with (was it copied as text?)');
-	let frames = 1, idat = false;
+	let claimed = null, found = 0, idat = false;
 	for (let k = 8, n = 0; ; n++) {
 		if (k + 8 > b.length)
 			throw new Error(`it ends at byte ${b.length}, before its IEND chunk`);
@@ -57,17 +60,29 @@ function png(b) {
 		if (type === 'IDAT')
 			idat = true;
 		if (type === 'acTL' && len >= 8)
-			frames = v.getUint32(k + 8);
+			claimed = v.getUint32(k + 8);
+		if (type === 'fcTL')
+			found++;
 		if (type === 'IEND') {
 			if (!idat)
 				throw new Error('it holds no pixels (no IDAT chunk)');
-			return { frames };
+			const notes = [];
+			if (claimed !== null && claimed !== found)
+				notes.push(`its acTL chunk claims ${claimed} ${claimed === 1 ? 'frame' : 'frames'} where it holds ${found}`);
+			return { frames: claimed === null ? 1 : Math.max(found, 1), notes };
 		}
 		k += 12 + len;
 	}
 }
 
-// A GIF's blocks: { frames }, or throws an Error saying what is wrong.
+// The LZW code sizes a GIF's pixels may begin with: the format has none
+// below 2, and from 12 the first code (the clear code, one bit wider) is
+// already past the 12 bits an LZW code has in a GIF.
+const lzw = { least: 2, most: 11 };
+
+// A GIF's blocks: { frames, notes }, or throws an Error saying what is
+// wrong. A file that ends after a whole frame, its trailer missing, is
+// taken, as every browser shows it, and said.
 function gif(b) {
 	if (!at(b, 'GIF87a') && !at(b, 'GIF89a'))
 		throw new Error('its signature is neither GIF87a nor GIF89a');
@@ -87,13 +102,15 @@ function gif(b) {
 		throw end('its screen descriptor');
 	let k = 13 + colours(b[10]), frames = 0;
 	for (; ;) {
+		if (k >= b.length && frames > 0)
+			return { frames, notes: [`it ends at byte ${b.length} without its trailer, the byte that closes a GIF: the ${frames === 1 ? 'picture before it was' : `${frames} frames before it were`} taken`] };
 		if (k >= b.length)
-			throw end(frames ? null : 'its header');
+			throw end('its header');
 		const c = b[k];
 		if (c === 0x3b) {
 			if (frames === 0)
 				throw new Error('it holds no picture');
-			return { frames };
+			return { frames, notes: [] };
 		}
 		if (c === 0x21) {
 			if (k + 2 > b.length)
@@ -105,6 +122,8 @@ function gif(b) {
 			k += 10 + colours(b[k + 9]);
 			if (k >= b.length)
 				throw end(`frame ${frames + 1}`);
+			if (b[k] < lzw.least || b[k] > lzw.most)
+				throw new Error(`the pixels of frame ${frames + 1} begin with an LZW code size of ${b[k]}, where ${lzw.least} to ${lzw.most} can be read`);
 			k = blocks(k + 1, `the pixels of frame ${frames + 1}`);
 			frames++;
 		} else {
@@ -113,10 +132,23 @@ function gif(b) {
 	}
 }
 
-// A JPEG's markers: { frames }, or throws an Error saying what is wrong.
+// A JPEG's markers: { frames, notes }, or throws an Error saying what is
+// wrong. Zero bytes between segments are skipped, as decoders skip them,
+// and said.
 function jpeg(b) {
-	let frame = false, scan = false;
+	let frame = false, scan = false, zeros = 0, first = 0;
 	for (let k = 2; ;) {
+		if (k < b.length && b[k] === 0) {
+			const from = k;
+			while (k < b.length && b[k] === 0)
+				k++;
+			if (k < b.length && b[k] === 0xff) {
+				first ||= from;
+				zeros += k - from;
+				continue;
+			}
+			k = from;
+		}
 		if (k + 2 > b.length)
 			throw new Error(`it ends at byte ${b.length}, before its end marker (EOI)`);
 		if (b[k] !== 0xff)
@@ -129,10 +161,17 @@ function jpeg(b) {
 		if (m === 0xd9) {
 			if (!frame || !scan)
 				throw new Error(`it ends at byte ${k} with no ${frame ? 'scan' : 'frame'} before its end marker`);
-			return { frames: 1 };
+			const notes = zeros ? [`${zeros} zero ${zeros === 1 ? 'byte' : 'bytes'} between its segments, from byte ${first}, were skipped as decoders skip them`] : [];
+			return { frames: 1, notes };
 		}
 		if (m === 0x00 || m === 0xd8 || (m >= 0xd0 && m <= 0xd7) || m === 0x01)
 			throw new Error(`byte ${k} holds the marker ${m.toString(16).toUpperCase()}, out of place`);
+		if (m >= 0x02 && m <= 0xbf)
+			throw new Error(`byte ${k} holds the reserved marker ${m.toString(16).toUpperCase()}, where a segment should begin`);
+		// JPG, the hierarchical DHP and EXP and the extensions JPG0 to JPG13:
+		// one browser refuses them where another shows the file.
+		if (m === 0xc8 || m === 0xde || m === 0xdf || (m >= 0xf0 && m <= 0xfd))
+			throw new Error(`byte ${k} holds the marker ${m.toString(16).toUpperCase()}, of a JPEG extension that not every browser reads`);
 		if (k + 4 > b.length)
 			throw new Error(`it ends at byte ${b.length}, inside a marker`);
 		const len = (b[k + 2] << 8) | b[k + 3];
@@ -154,8 +193,8 @@ function jpeg(b) {
 	}
 }
 
-// A WebP's RIFF size and chunks: { frames }, or throws an Error saying what
-// is wrong.
+// A WebP's RIFF size and chunks: { frames, notes }, or throws an Error
+// saying what is wrong.
 function webp(b) {
 	const v = new DataView(b.buffer, b.byteOffset, b.byteLength);
 	if (b.length < 12)
@@ -179,7 +218,7 @@ function webp(b) {
 	}
 	if (!image)
 		throw new Error('it holds no picture (no VP8, VP8L or ANMF chunk)');
-	return { frames: Math.max(frames, 1) };
+	return { frames: Math.max(frames, 1), notes: [] };
 }
 
 const walkers = { png, gif, jpeg, webp };
@@ -200,6 +239,12 @@ export function damage(b) {
 
 // How many frames the sound picture file b holds (1 for a still one).
 export function frames(b) {
+	return look(b).frames;
+}
+
+// What the walk of the sound picture file b found: { frames, notes }, notes
+// what was taken that a strict reading would refuse, each in words.
+export function look(b) {
 	const k = kind(b);
-	return k ? walkers[k](b).frames : 1;
+	return k ? walkers[k](b) : { frames: 1, notes: [] };
 }

@@ -41,7 +41,7 @@ export async function load(files, near = $('files')) {
 		try {
 			// Each picture its own options, unless the person chose them for all.
 			const got = await fromfile(f.name, bytes, $('every').checked ? options() : fresh(), $('order').value, cwidth(), f);
-			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
+			why.push(...[...got.said ?? [], ...got.filter((item) => item.note).map((item) => item.note)].map((s) => `${f.name}: ${s}`));
 			made.push(...got);
 		} catch (e) {
 			why.push(`${f.name}: ${e.message}`);
@@ -104,8 +104,9 @@ export function offer(wides) {
 // The listing s pasted, from the control near, drawn as the pictures it holds.
 export function readback(s, near) {
 	try {
-		add(fromlisting('pasted', s, $('order').value, cwidth()));
-		tell(near);
+		const made = fromlisting('pasted', s, $('order').value, cwidth());
+		add(made);
+		tell(near, ...[...made.said ?? [], ...made.filter((item) => item.note).map((item) => item.note)].map((s) => `pasted: ${s}`));
 	} catch (e) {
 		tell(near, `pasted: ${e.message}`);
 	}

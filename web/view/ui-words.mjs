@@ -58,7 +58,11 @@ function made(item) {
 		first = `dbpix read this BMP as it is and wrote ${rows}.`;
 	else if (item.kind === 'image')
 		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
-	else if (item.kind === 'listing')
+	else if (item.kind === 'listing' && item.carray) {
+		const h = item.pic.height, fit = item.opts.fit;
+		const how = h === 10 ? 'drawn' : fit === 'scale' ? 'scaled to ten rows' : `cut to its ${fit} ten rows`;
+		first = `The C array, ${item.pic.width} × ${h} pixels, was ${how} as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	} else if (item.kind === 'listing')
 		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	else if (empty(item))
 		first = 'The text is empty, so there is no picture and no listing: type a line to draw it, or Undo to bring back the text before.';
