@@ -47,7 +47,7 @@ const files = [
 		"frame('P', bars(1)), frame('P', bars(1) + [(0, 7, 16, 10, 1)]), frame('P', bars(1) + [(6, 0, 9, 10, 1)])",
 		"format='GIF', disposal=[1, 3, 1], transparency=2, optimize=False")],
 	['PNG, disposed to the background, blended over', animation('over.png',
-		"frame('RGBA', bars(K)), frame('RGBA', bars(K) + [(0, 7, 8, 10, K)]), frame('RGBA', bars(K) + [(12, 0, 16, 3, K)])",
+		"frame('RGBA', bars(K)), frame('RGBA', bars(K) + [(0, 7, 8, 10, K)]), frame('RGBA', bars(K) + [(0, 7, 8, 10, T), (12, 0, 16, 3, K)])",
 		"format='PNG', disposal=[0, 1, 0], blend=[0, 1, 1], default_image=False")],
 	['PNG, disposed to the one before, its source put over what was there', animation('source.png',
 		"frame('RGBA', bars(K)), frame('RGBA', bars(K) + [(3, 3, 12, 6, T), (0, 8, 4, 10, K)]), frame('RGBA', bars(K) + [(0, 0, 16, 1, K)])",
