@@ -36,7 +36,7 @@ process.on('exit', () => folders.forEach((d) => fs.rmSync(d, { recursive: true, 
 
 // Starts a headless browser, 'chromium', 'firefox' or 'webkit', with a fresh
 // profile, downloading into a folder of its own: { browser, downloads, kind }.
-export async function start(kind = 'chromium') {
+export async function start(kind = engine) {
 	if (kind === 'webkit')
 		return startwebkit(scratch);
 	const profile = scratch(), downloads = scratch(), events = [];
@@ -66,6 +66,14 @@ export async function start(kind = 'chromium') {
 	}
 	return { browser, downloads, kind, events };
 }
+
+// The engine a test file that starts one browser runs in: Chromium, or the
+// one DBPIX_BROWSER names ('webkit' for page.webkit.NAME).
+export const engine = process.env.DBPIX_BROWSER || 'chromium';
+
+// Why a case that needs the DevTools protocol, which Chromium alone speaks
+// here, is left out of the engine: false in Chromium.
+export const nodevtools = engine !== 'chromium' && `${engine}'s WebDriver has no DevTools protocol`;
 
 // The browsers the page is tried in: chromium, and firefox-esr and WebKit
 // where they are installed.

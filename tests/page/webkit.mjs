@@ -56,7 +56,7 @@ const exited = (child, what) => new Promise((_, no) => child.once('exit', (c, s)
 
 // Xvfb on a display it chooses itself (-displayfd), so that many can run at once.
 async function xvfb() {
-	const x = spawn(xserver, ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+	const x = spawn(xserver, ['-displayfd', '3', '-screen', '0', '3000x2000x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
 	let said = '';
 	x.stdio[3].on('data', (d) => (said += d));
 	const display = await within(30000, 'Xvfb gave no display', Promise.race([exited(x, 'Xvfb'),
@@ -74,6 +74,12 @@ function keycode(Key, k) {
 	};
 	if (k in names)
 		return names[k];
+	if (k === '\n' || k === '\r')
+		return Key.ENTER;
+	if (/^Key[A-Z]$/.test(k))
+		return k[3].toLowerCase();
+	if (/^Digit\d$/.test(k))
+		return k[5];
 	if ([...k].length === 1)
 		return k;
 	throw new Error(`WebKit: no key ${k} here`);
@@ -115,7 +121,16 @@ class Page {
 			down: (k) => page.act((a, Key) => a.keyDown(keycode(Key, k))),
 			up: (k) => page.act((a, Key) => a.keyUp(keycode(Key, k))),
 			press: (k) => page.act((a, Key) => a.keyDown(keycode(Key, k)).keyUp(keycode(Key, k))),
-			type: (s) => page.act((a, Key) => [...s].reduce((x, c) => x.keyDown(keycode(Key, c)).keyUp(keycode(Key, c)), a)),
+			// A tab in the text goes in as text, as puppeteer types it in
+			// Chromium: WebKit's driver sends it as the Tab key, which leaves the field.
+			type: async (s) => {
+				for (const [k, part] of s.split('\t').entries()) {
+					if (k > 0)
+						await page.run(() => document.execCommand('insertText', false, '\t'));
+					if (part)
+						await page.act((a, Key) => [...part].reduce((x, c) => x.keyDown(keycode(Key, c)).keyUp(keycode(Key, c)), a));
+				}
+			},
 		};
 		const to = (a, x, y, duration = 0) => a.move({ x: Math.round(x), y: Math.round(y), origin: wd.input.Origin.VIEWPORT, duration });
 		this.mouse = {
@@ -230,9 +245,25 @@ class Page {
 				await found[0].sendKeys(files.map((f) => path.resolve(f)).join('\n'));
 				await page.sync();
 			},
-			click: async () => {
-				await found[0].click();
+			// A click, or two or three in a row (count) as a person selects
+			// a word or all of a field.
+			click: async ({ count = 1 } = {}) => {
+				if (count === 1) {
+					await found[0].click();
+				} else {
+					await page.run((e) => e.scrollIntoView({ block: 'center', inline: 'nearest' }), found[0]);
+					await page.act((a) => {
+						a.move({ origin: found[0] });
+						for (let k = 0; k < count; k++)
+							a.press().release();
+						return a;
+					});
+				}
 				await page.sync();
+			},
+			type: async (s) => {
+				await page.run((e) => e.focus(), found[0]);
+				await page.keyboard.type(s);
 			},
 		};
 	}
@@ -246,9 +277,11 @@ class Page {
 		return this.call(`(s, ...a) => (${fn})([...document.querySelectorAll(s)], ...a)`, [sel, ...args]);
 	}
 
-	async click(sel) {
-		await (await this.element(sel)).click();
-		await this.sync();
+	async click(sel, opts = {}) {
+		const h = await this.$(sel);
+		if (!h)
+			throw new Error(`WebKit: no element matches ${sel}`);
+		await h.click(opts);
 	}
 
 	async focus(sel) {
@@ -356,7 +389,11 @@ export async function startwebkit(scratch) {
 	const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] } });
 	const session = await within(60000, 'no WebDriver session', WebDriver.createSession(new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`)), caps));
 	await session.manage().setTimeouts({ script: 120000 });
-	await session.manage().window().setRect({ width: 1280, height: 1000 });
+	// MiniBrowser's list of downloads opens at the top left and grows with
+	// each one; a window it covered would be drawn no more, so the pages
+	// open to the right of it (with no window manager, nothing moves them).
+	const place = () => session.manage().window().setRect({ x: 1400, y: 0, width: 1280, height: 1000 });
+	await place();
 	const b = { session, home: await session.getWindowHandle() };
 	b.current = b.home;
 	let closed = false;
@@ -364,6 +401,7 @@ export async function startwebkit(scratch) {
 		async newPage() {
 			await session.switchTo().newWindow('window');
 			const handle = await session.getWindowHandle();
+			await place();
 			b.current = handle;
 			return new Page(b, handle);
 		},
