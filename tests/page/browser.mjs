@@ -146,10 +146,15 @@ export async function download(t, sel) {
 	});
 	await t.p.click(sel);
 	// Up to 30 s: a browser on a busy machine can take many seconds to begin.
+	let want;
 	for (let k = 0; k < 600; k++) {
 		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part|wkdownload)$/.test(f) && !f.startsWith('.'));
 		const parts = fs.readdirSync(dir).filter((f) => /\.(crdownload|part|wkdownload)$/.test(f));
-		if (done.length === 1 && parts.length === 0) {
+		// WebKit writes in place: there, whole once it holds all the page gave.
+		const whole = (f) => !t.b.saved || fs.statSync(path.join(dir, f)).size === want;
+		if (done.length === 1 && parts.length === 0 && t.b.saved && want === undefined)
+			want = await t.b.saved(t.p);
+		if (done.length === 1 && parts.length === 0 && whole(done[0])) {
 			const bytes = fs.readFileSync(path.join(dir, done[0]));
 			fs.rmSync(path.join(dir, done[0]));
 			return { name: done[0], bytes };

@@ -91,7 +91,14 @@ function listen() {
 	if (window.dbpixtest)
 		return;
 	const errors = [];
-	window.dbpixtest = { errors, seen: 0 };
+	window.dbpixtest = { errors, seen: 0, saved: null };
+	// WebKit writes a download in place, the file there from its first
+	// byte: its size once whole is that of the Blob the page made.
+	const url = URL.createObjectURL;
+	URL.createObjectURL = (b) => {
+		window.dbpixtest.saved = b.size;
+		return url.call(URL, b);
+	};
 	addEventListener('error', (e) => errors.push(String(e.message ?? e)));
 	addEventListener('unhandledrejection', (e) => errors.push(String(e.reason?.message ?? e.reason)));
 	const said = console.error;
@@ -425,5 +432,8 @@ export async function startwebkit(scratch) {
 			end();
 			process.exit(128 + os.constants.signals[sig]);
 		});
-	return { browser: b.browser, downloads, kind: 'webkit', events: [] };
+	// The bytes of the download the page last handed over, as download()
+	// needs to tell a file WebKit is still writing from one done.
+	const saved = (p) => p.run(() => window.dbpixtest?.saved ?? null);
+	return { browser: b.browser, downloads, kind: 'webkit', events: [], saved };
 }
