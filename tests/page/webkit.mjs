@@ -394,20 +394,42 @@ export async function startwebkit(scratch) {
 		}
 	}
 	const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] } });
-	const session = await within(60000, 'no WebDriver session', WebDriver.createSession(new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`)), caps));
-	await session.manage().setTimeouts({ script: 120000 });
+	const b = { pages: 0 };
+	// A session on a fresh MiniBrowser, its first window the home one that
+	// stays open while pages come and go.
+	const begin = async () => {
+		const session = await within(60000, 'no WebDriver session', WebDriver.createSession(new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`)), caps));
+		await session.manage().setTimeouts({ script: 120000 });
+		Object.assign(b, { session, home: await session.getWindowHandle() });
+		b.current = b.home;
+		await place();
+	};
 	// MiniBrowser's list of downloads opens at the top left and grows with
 	// each one; a window it covered would be drawn no more, so the pages
 	// open to the right of it (with no window manager, nothing moves them).
-	const place = () => session.manage().window().setRect({ x: 1400, y: 0, width: 1280, height: 1000 });
-	await place();
-	const b = { session, home: await session.getWindowHandle() };
-	b.current = b.home;
+	const place = () => b.session.manage().window().setRect({ x: 1400, y: 0, width: 1280, height: 1000 });
+	await begin();
 	let closed = false;
 	b.browser = {
+		// A new window, in a new MiniBrowser every few pages: one that has
+		// made some sixty downloads loses its page's process ("page crash or
+		// hang"); and a new one where the driver dropped the session, so
+		// that one case's loss is not the next's.
 		async newPage() {
-			await session.switchTo().newWindow('window');
-			const handle = await session.getWindowHandle();
+			let alive = ++b.pages <= 4;
+			if (alive)
+				alive = await b.session.getWindowHandle().then(() => true, (e) => {
+					if (e.name !== 'NoSuchSessionError')
+						throw e;
+					return false;
+				});
+			if (!alive) {
+				await within(30000, 'the session did not end', b.session.quit()).catch(() => {});
+				await begin();
+				b.pages = 1;
+			}
+			await b.session.switchTo().newWindow('window');
+			const handle = await b.session.getWindowHandle();
 			await place();
 			b.current = handle;
 			return new Page(b, handle);
@@ -416,7 +438,7 @@ export async function startwebkit(scratch) {
 			if (closed)
 				return;
 			closed = true;
-			await within(30000, 'the session did not end', session.quit()).catch(() => {});
+			await within(30000, 'the session did not end', b.session.quit()).catch(() => {});
 			drv.kill();
 			x.kill();
 		},
