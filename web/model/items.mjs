@@ -3,6 +3,7 @@
 // listing alone, its bytes, and the one file of them all.
 import { binary } from '../listing/bin.mjs';
 import { goodprefix, restyle } from '../listing/syntax.mjs';
+import { empty } from './drawn.mjs';
 
 const ascii = new TextDecoder('latin1');
 
@@ -71,7 +72,8 @@ export function listingtext(item, o) {
 }
 
 // Every item's listing in the list's order, each under its own labels, in
-// the syntax and bit order of o: one file that assembles.
+// the syntax and bit order of o: one file that assembles; a text cleared
+// has none.
 export function combined(o) {
-	return items.map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('');
+	return items.filter((item) => !empty(item)).map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('');
 }

@@ -17,6 +17,7 @@ import { add, load, readback } from './ui-load.mjs';
 import { cursor, wirepencil } from './ui-pencil.mjs';
 import { listing, pictures, present, preview, remaking, report, show, showwith, shown } from './ui-show.mjs';
 import { lettering, wiretext } from './ui-text.mjs';
+import { numberfield } from './ui-number.mjs';
 
 // The controls, each wired once.
 
@@ -93,3 +94,4 @@ document.addEventListener('drop', (e) => {
 
 wiretext();
 wirepencil();
+numberfield($('cwidth'), () => {}, 0);
