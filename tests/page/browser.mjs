@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { have as havewebkit, startwebkit } from './webkit.mjs';
 
 const need = (v) => {
 	if (!process.env[v])
@@ -33,9 +34,11 @@ export function scratch() {
 }
 process.on('exit', () => folders.forEach((d) => fs.rmSync(d, { recursive: true, force: true })));
 
-// Starts a headless browser, 'chromium' or 'firefox', with a fresh profile,
-// downloading into a folder of its own: { browser, downloads, kind }.
-export async function start(kind = 'chromium') {
+// Starts a headless browser, 'chromium', 'firefox' or 'webkit', with a fresh
+// profile, downloading into a folder of its own: { browser, downloads, kind }.
+export async function start(kind = engine) {
+	if (kind === 'webkit')
+		return startwebkit(scratch);
 	const profile = scratch(), downloads = scratch(), events = [];
 	let browser;
 	if (kind === 'firefox') {
@@ -64,9 +67,17 @@ export async function start(kind = 'chromium') {
 	return { browser, downloads, kind, events };
 }
 
-// The browsers the page is tried in: chromium, and firefox-esr where it is
-// installed.
-export const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
+// The engine a test file that starts one browser runs in: Chromium, or the
+// one DBPIX_BROWSER names ('webkit' for page.webkit.NAME).
+export const engine = process.env.DBPIX_BROWSER || 'chromium';
+
+// Why a case that needs the DevTools protocol, which Chromium alone speaks
+// here, is left out of the engine: false in Chromium.
+export const nodevtools = engine !== 'chromium' && `${engine}'s WebDriver has no DevTools protocol`;
+
+// The browsers the page is tried in: chromium, and firefox-esr and WebKit
+// where they are installed.
+export const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : []), ...(havewebkit() ? ['webkit'] : [])];
 
 // Each browser of kinds, started before the tests of the file that asks and
 // closed after them: an object by kind, filled once those tests begin.
@@ -170,10 +181,15 @@ export async function download(t, sel) {
 	await paced(t);
 	await t.p.click(sel);
 	// A browser on a busy machine can take many seconds to begin.
+	let want;
 	for (const end = performance.now() + patience; performance.now() < end;) {
-		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part)$/.test(f) && !f.startsWith('.'));
-		const parts = fs.readdirSync(dir).filter((f) => /\.(crdownload|part)$/.test(f));
-		if (done.length === 1 && parts.length === 0) {
+		const done = fs.readdirSync(dir).filter((f) => !/\.(crdownload|part|wkdownload)$/.test(f) && !f.startsWith('.'));
+		const parts = fs.readdirSync(dir).filter((f) => /\.(crdownload|part|wkdownload)$/.test(f));
+		// WebKit writes in place: there, whole once it holds all the page gave.
+		const whole = (f) => !t.b.saved || fs.statSync(path.join(dir, f)).size === want;
+		if (done.length === 1 && parts.length === 0 && t.b.saved && want === undefined)
+			want = await t.b.saved(t.p);
+		if (done.length === 1 && parts.length === 0 && whole(done[0])) {
 			const bytes = fs.readFileSync(path.join(dir, done[0]));
 			fs.rmSync(path.join(dir, done[0]));
 			return { name: done[0], bytes };

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, made, messages, native, open, outside, problems, put, start, text, until } from './browser.mjs';
+import { choose, download, examples, fixtures, made, messages, native, nodevtools, open, outside, problems, put, start, text, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -138,7 +138,7 @@ test('many pictures: one listing each, and one file of all under their own label
 	await t.p.close();
 });
 
-test('a BMP dropped on the page is converted as one chosen', async () => {
+test('a BMP dropped on the page is converted as one chosen', { skip: nodevtools && `${nodevtools} to drag a file from the desktop; page.engines drops one in every engine` }, async () => {
 	const t = await open(b);
 	const f = `${fixtures}/glyph12.bmp`;
 	// A drag from outside the browser, as the DevTools protocol makes one.

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, pagefile, put, start, until } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, nodevtools, open, outside, pagefile, put, start, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -29,7 +29,7 @@ async function session(t) {
 	assert.deepEqual(t.errors, []);
 }
 
-test('from file://: no request but the page', async () => {
+test('from file://: no request but the page', { skip: nodevtools && `${nodevtools} to see every request; the static server below is asked for the page alone` }, async () => {
 	const t = await open(b);
 	// The DevTools protocol's own log of the network, besides the page's events.
 	const cdp = await t.p.createCDPSession();

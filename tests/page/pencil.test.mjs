@@ -46,16 +46,17 @@ async function drag(t, [x0, y0], [x1, y1]) {
 	await t.p.mouse.up();
 }
 
-// Presses each key of keys with the preview focused; 'Control+z' holds Control.
+// Presses each key of keys with the preview focused; 'Control+z' holds
+// Control, 'Meta+Shift+z' Meta (Cmd, as a Mac sends it) and Shift.
 async function keys(t, ...list) {
 	await t.p.focus('#scroll');
 	for (const k of list) {
-		const [mod, key] = k.includes('+') ? k.split('+') : [null, k];
-		if (mod)
-			await t.p.keyboard.down(mod);
+		const mods = k.length > 1 ? k.split('+') : [k], key = mods.pop();
+		for (const m of mods)
+			await t.p.keyboard.down(m);
 		await t.p.keyboard.press(key);
-		if (mod)
-			await t.p.keyboard.up(mod);
+		for (const m of mods.reverse())
+			await t.p.keyboard.up(m);
 	}
 }
 
@@ -137,6 +138,16 @@ const cases = [
 		await t.p.click('#undo');
 		await t.p.click('#redo');
 	}, set(hi, 7, 0, '1')],
+	// A Mac's Cmd is Meta, where a PC has Ctrl: both undo and redo.
+	['edits undone by Cmd+Z as a Mac sends it, redone by Cmd+Shift+Z and Ctrl+Y', async (t) => {
+		await click(t, 7, 0);
+		await click(t, 8, 0);
+		await keys(t, 'Meta+z');
+		assert.deepEqual(await rows(t), set(hi, 7, 0, '1'));
+		await keys(t, 'Meta+z', 'Meta+Shift+z', 'Meta+Shift+z', 'Control+z', 'Control+z', 'Control+y');
+		assert.deepEqual(await rows(t), set(hi, 7, 0, '1'));
+		await keys(t, 'Control+Shift+z');
+	}, set(set(hi, 7, 0, '1'), 8, 0, '1')],
 ];
 
 for (const kind of kinds) {

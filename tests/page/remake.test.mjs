@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, made, messages, native, open, outside, put, rowsof, scratch, sh, start, text, until } from './browser.mjs';
+import { choose, download, engine, examples, fixtures, made, messages, native, open, outside, put, rowsof, scratch, sh, start, text, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -274,7 +274,7 @@ for (const [what, file, name, want] of remakes)
 		await t.p.close();
 	});
 
-test('a picture pasted on the page is remade as one chosen', async () => {
+test('a picture pasted on the page is remade as one chosen', { skip: engine === 'webkit' && 'WebKit lets a script write to the clipboard only in a click of the page\'s; page.engines pastes a picture in every engine' }, async () => {
 	const t = await open(b);
 	// Another program's copy: the PNG put on the system's clipboard.
 	const png = fs.readFileSync(`${fixtures}/ok.png`).toString('base64');

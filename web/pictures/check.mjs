@@ -13,7 +13,7 @@ const table = new Uint32Array(256).map((_, n) => {
 });
 
 // The CRC-32 of b from from to to.
-function crc(b, from, to) {
+export function crc(b, from, to) {
 	let c = 0xffffffff;
 	for (let k = from; k < to; k++)
 		c = table[(c ^ b[k]) & 0xff] ^ (c >>> 8);
