@@ -9,7 +9,7 @@ import { compile, convert } from '../module/core.mjs';
 import { iscarray, readcarray } from '../listing/carray.mjs';
 import { frames } from '../pictures/check.mjs';
 import { biggest, decode, decodetiles } from '../pictures/decode.mjs';
-import { openfont } from '../text/fonts.mjs';
+import { builtins, openfont } from '../text/fonts.mjs';
 import { allframes } from '../pictures/frames.mjs';
 import { pixels, readlisting } from '../listing/readback.mjs';
 import { Pencil } from './pencil.mjs';
@@ -28,6 +28,11 @@ export const items = [];
 // Gets the tool ready before the first picture: its module compiled.
 export function warm() {
 	return compile();
+}
+
+// The names of the built-in fonts, the one shown first.
+export function builtinfonts() {
+	return builtins;
 }
 
 // The font in the file named file with the bytes, taken for the texts to

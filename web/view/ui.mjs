@@ -6,8 +6,9 @@
 // ui-show.mjs the item shown, ui-list.mjs the list, ui-load.mjs loading,
 // ui-downloads.mjs the downloads, ui-text.mjs and ui-pencil.mjs the text's
 // and the pencil's controls.
-import { items, redo, remadebmp, replace, warm } from '../model/items.mjs';
-import { $, options, setoptions } from './ui-dom.mjs';
+import { builtinfonts, items, redo, remadebmp, replace, warm } from '../model/items.mjs';
+import { syntaxes } from '../listing/syntax.mjs';
+import { $, fill, options, setoptions } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
 import { wiredownloads } from './ui-downloads.mjs';
 import { list } from './ui-list.mjs';
@@ -15,6 +16,10 @@ import { add, load, readback } from './ui-load.mjs';
 import { cursor, wirepencil } from './ui-pencil.mjs';
 import { listing, pictures, present, preview, remaking, report, show, showwith, shown } from './ui-show.mjs';
 import { lettering, wiretext } from './ui-text.mjs';
+
+// The choices of assembler and font, from the tables that hold them.
+fill('syntax', syntaxes.map((s) => [s.key, s.label]));
+fill('font', [...builtinfonts().map((f) => [f, `${f}, built in`]), ['system', 'a font of this computer, by its name']]);
 
 // The controls, each wired once.
 
