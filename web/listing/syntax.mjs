@@ -3,15 +3,15 @@
 // own bytes.
 //
 // One entry a syntax: what the page offers (label), how a byte of binary
-// digits is written (byte directive, then pre, the digits, post), how a word
-// and a decimal byte are (for the tables of a font), and what else the
-// reader takes for a byte directive (reads). readback.mjs reads every
+// digits is written (byte directive, then pre, the digits, post), the
+// directive of a word and how a name is given a value (equ, for the tables
+// of a font), and what else the reader takes for a byte directive (reads). readback.mjs reads every
 // entry's spellings; a new assembler is one entry here.
 export const syntaxes = [
-	{ key: 'asis', label: 'as it is: DB % (Z80: pasmo, z80asm, GNU as)', byte: 'DB', pre: '%', post: '', word: 'DW', reads: ['defb'] },
-	{ key: 'byte', label: '.byte (6502: ca65, xa, 64tass, dasm)', byte: '.byte', pre: '%', post: '', word: '.word', reads: ['.db'] },
-	{ key: 'acme', label: '!byte (6502: acme)', byte: '!byte', pre: '%', post: '', word: '!word', reads: [] },
-	{ key: 'suffix', label: 'binary with a b suffix (x86: nasm, yasm, fasm)', byte: 'DB', pre: '', post: 'b', word: 'dw', reads: [] },
+	{ key: 'asis', label: 'as it is: DB % (Z80: pasmo, z80asm, GNU as)', byte: 'DB', pre: '%', post: '', word: 'DW', equ: 'EQU', reads: ['defb'] },
+	{ key: 'byte', label: '.byte (6502: ca65, xa, 64tass, dasm)', byte: '.byte', pre: '%', post: '', word: '.word', equ: '=', reads: ['.db'] },
+	{ key: 'acme', label: '!byte (6502: acme)', byte: '!byte', pre: '%', post: '', word: '!word', equ: '=', reads: [] },
+	{ key: 'suffix', label: 'binary with a b suffix (x86: nasm, yasm, fasm)', byte: 'DB', pre: '', post: 'b', word: 'dw', equ: 'equ', reads: [] },
 ];
 
 // The entry of the syntax keyed key.
