@@ -5,7 +5,6 @@
 import { damage, kind } from './check.mjs';
 import { widest } from './remake.mjs';
 
-export const biggest = 64 * 1024 * 1024; // bytes in a file
 export const most = 64 * 1024 * 1024; // pixels in a picture
 
 // Why a picture w x h is not read, or null when it can be.

@@ -6,7 +6,6 @@ import { loadface } from './outline.mjs';
 import { ispcf, readpcf } from './pcf.mjs';
 import { xfonts } from './xfonts.mjs';
 
-const biggest = 64 * 1024 * 1024; // bytes in a font file, or unpacked from one
 const read = new Map();
 const opened = new Map();
 
@@ -35,12 +34,12 @@ export function builtin(name) {
 }
 
 // The bytes of the gzip file bytes unpacked; throws an Error when they
-// cannot be.
-async function gunzip(bytes) {
+// cannot be, or would be more than most.
+async function gunzip(bytes, most) {
 	try {
 		const s = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
 		const out = new Uint8Array(await new Response(s).arrayBuffer());
-		if (out.length > biggest)
+		if (out.length > most)
 			throw new Error();
 		return out;
 	} catch {
@@ -56,15 +55,12 @@ function isoutline(b) {
 }
 
 // What the font file bytes holds: { bitmap } a font of bdf.mjs's shape, or
-// { outline } the bytes of an outline font. Throws an Error saying why it is
-// no font this page reads.
-export async function readfont(bytes) {
-	if (bytes.length === 0)
-		throw new Error('the file is empty.');
-	if (bytes.length > biggest)
-		throw new Error(`too big: ${bytes.length} bytes, and this page takes at most ${biggest}.`);
+// { outline } the bytes of an outline font; a gzip file is unpacked to at
+// most most bytes, the page's limit on a file. Throws an Error saying why it
+// is no font this page reads.
+export async function readfont(bytes, most) {
 	if (bytes[0] === 0x1f && bytes[1] === 0x8b)
-		bytes = await gunzip(bytes);
+		bytes = await gunzip(bytes, most);
 	if (ispcf(bytes))
 		return { bitmap: readpcf(bytes) };
 	if (isoutline(bytes))
@@ -74,9 +70,10 @@ export async function readfont(bytes) {
 
 // Adds the font in the file named file, with the bytes, to those a text can
 // be drawn in: { key, label, bitmap } or { key, label, family }, family the
-// name the outline font is loaded under. Throws as readfont does.
-export async function openfont(file, bytes) {
-	const f = await readfont(bytes);
+// name the outline font is loaded under; most as for readfont. Throws as
+// readfont does.
+export async function openfont(file, bytes, most) {
+	const f = await readfont(bytes, most);
 	const e = { key: `file:${opened.size + 1}`, label: file };
 	if (f.outline)
 		e.family = await loadface(f.outline);

@@ -1,5 +1,6 @@
 // Loading: files and listings made into items and shown, too wide ones offered.
-import { cropped, crops, fromfile, fromlisting, insert, split, splitwidth } from '../model/items.mjs';
+import { insert } from '../model/items.mjs';
+import { cropped, crops, fromfile, fromlisting, split, splitwidth } from '../model/opened.mjs';
 import { $, button, options } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
 import { present } from './ui-show.mjs';

@@ -1,5 +1,5 @@
 // The pencil's controls: pixels set by pointer and keys, columns, undo, cursor.
-import { drawnwidth, edit, history, pixelat, undo } from '../model/items.mjs';
+import { drawnwidth, edit, history, pixelat, undo } from '../model/drawn.mjs';
 import { $, put, style } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
 import { show, shown } from './ui-show.mjs';

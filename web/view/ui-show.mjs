@@ -1,5 +1,5 @@
 // The item shown: the page set up for it, part by part, and those parts.
-import { inkwords, words } from '../model/items.mjs';
+import { inkwords, words } from './ui-words.mjs';
 import { draw } from '../listing/preview.mjs';
 import { restyle } from '../listing/syntax.mjs';
 import { $, put, setoptions, style } from './ui-dom.mjs';

@@ -1,5 +1,6 @@
 // The text's controls: a line drawn in a font, a font opened, a blank picture.
-import { addfont, blank, fromtext, retext } from '../model/items.mjs';
+import { blank, fromtext, retext } from '../model/drawn.mjs';
+import { addfont } from '../model/opened.mjs';
 import { $ } from './ui-dom.mjs';
 import { add, offer } from './ui-load.mjs';
 import { show, shown } from './ui-show.mjs';

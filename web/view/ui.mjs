@@ -6,7 +6,9 @@
 // ui-show.mjs the item shown, ui-list.mjs the list, ui-load.mjs loading,
 // ui-downloads.mjs the downloads, ui-text.mjs and ui-pencil.mjs the text's
 // and the pencil's controls.
-import { builtinfonts, items, redo, remadebmp, replace, warm } from '../model/items.mjs';
+import { redo, warm } from '../model/item.mjs';
+import { items, replace } from '../model/items.mjs';
+import { builtinfonts, remadebmp } from '../model/opened.mjs';
 import { syntaxes } from '../listing/syntax.mjs';
 import { $, fill, options, setoptions } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';

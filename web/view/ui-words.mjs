@@ -1,0 +1,43 @@
+// The page's sentences about an item: what was made of it, and what was
+// found of its ink, in the words a person reads beside the picture.
+
+// What was found of the ink of item, a picture remade, in words, for the
+// invert option as it stands; null for any other item.
+export function inkwords(item) {
+	if (!item.ground)
+		return null;
+	const inv = item.opts.invert;
+	if (item.ground === 'clear')
+		return `Most of its border is transparent, taken as background and written as 0s; its ${inv ? 'light' : 'dark'} pixels are ink${inv ? ' (Invert is on)' : ''}.`;
+	if (item.ground === 'dark')
+		return inv
+			? 'Most of its border is dark, so its light pixels are taken as ink and its background is written as 0s (Invert is on). Untick Invert to take the dark pixels as ink.'
+			: 'Most of its border is dark: with Invert off, its dark pixels are ink and its background is written as 1s.';
+	return inv
+		? 'Most of its border is light: with Invert on, its light pixels are ink and its background is written as 1s.'
+		: 'Most of its border is light, so its dark pixels are taken as ink and its background is written as 0s.';
+}
+
+// What was made of item, in a sentence or two of plain words.
+export function words(item) {
+	const { status } = item.result;
+	if (status === 254)
+		return 'dbpix refused the file: it does not begin with the letters BM, as every BMP does.';
+	if (status !== 0)
+		return `dbpix stopped with exit status ${status}.`;
+	const w = item.grid.width, n = Math.ceil(w / 8);
+	const rows = w > 0 ? `ten labelled rows of ${n} DB ${n === 1 ? 'line' : 'lines'} each` : 'ten labels and no DB lines, as the width it read is not above 0';
+	let first;
+	if (item.kind === 'bmp')
+		first = `dbpix read this BMP as it is and wrote ${rows}.`;
+	else if (item.kind === 'image')
+		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
+	else if (item.kind === 'listing')
+		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else if (item.kind === 'text')
+		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else
+		first = `The picture drawn by hand, ${w} pixels wide and ten high, was written as a BMP, and from that dbpix wrote ${rows}.`;
+	const k = item.problems.length;
+	return k === 0 ? first : `${first} It cannot tell you ${k === 1 ? 'one thing' : `${k} things`} about the file: see below.`;
+}
