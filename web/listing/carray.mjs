@@ -5,12 +5,16 @@
 // Or, in a file that opens as writecarray's vertical one does, a byte a
 // column of eight rows, the top row in the low bit.
 
-// The note that opens a C file in layout: how its bytes hold the pixels,
-// which readcarray reads back.
-const notes = {
-	rows: '// Horizontal - 1 bit per pixel: the rows top first, each a whole number of bytes, the first pixel in the top bit',
-	columns: '// Vertical - 1 bit per pixel: a byte a column of eight rows, the top row in the low bit',
-};
+// The layouts of a C file: what the page offers, and the note that opens
+// a file of each, saying how its bytes hold the pixels, which readcarray
+// reads back.
+export const clayouts = [
+	{ key: 'rows', label: 'by rows, the first pixel in the top bit (Horizontal - 1 bit per pixel)',
+		note: '// Horizontal - 1 bit per pixel: the rows top first, each a whole number of bytes, the first pixel in the top bit' },
+	{ key: 'columns', label: 'a byte a column of eight rows, the top row in the low bit (Vertical - 1 bit per pixel)',
+		note: '// Vertical - 1 bit per pixel: a byte a column of eight rows, the top row in the low bit' },
+];
+const notes = Object.fromEntries(clayouts.map((l) => [l.key, l.note]));
 
 const array = /([A-Za-z_]\w*)\s*\[[^\]]*\]\s*(?:PROGMEM\s*)?=\s*\{([^}]*)\}/g;
 

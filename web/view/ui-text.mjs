@@ -13,7 +13,7 @@ function note(...why) {
 }
 
 // The text and its font as the controls give them, as drawtext takes them.
-function lettered() {
+export function lettered() {
 	const n = (id, d) => ($(id).value === '' || !Number.isFinite(Number($(id).value)) ? d : Number($(id).value));
 	return {
 		text: $('text').value,

@@ -36,6 +36,8 @@ export function words(item) {
 		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	else if (item.kind === 'text')
 		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else if (item.kind === 'glyph')
+		first = `${item.glyph.what}, drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	else
 		first = `The picture drawn by hand, ${w} pixels wide and ten high, was written as a BMP, and from that dbpix wrote ${rows}.`;
 	const k = item.problems.length;

@@ -9,6 +9,7 @@
 import { redo, warm } from '../model/item.mjs';
 import { items, replace } from '../model/items.mjs';
 import { builtinfonts, remadebmp } from '../model/opened.mjs';
+import { clayouts } from '../listing/carray.mjs';
 import { syntaxes } from '../listing/syntax.mjs';
 import { $, fill, options, setoptions } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
@@ -18,9 +19,11 @@ import { add, load, readback } from './ui-load.mjs';
 import { cursor, wirepencil } from './ui-pencil.mjs';
 import { listing, pictures, present, preview, remaking, report, show, showwith, shown } from './ui-show.mjs';
 import { lettering, wiretext } from './ui-text.mjs';
+import { wirefonttable } from './ui-fonttable.mjs';
 
 // The choices of assembler and font, from the tables that hold them.
 fill('syntax', syntaxes.map((s) => [s.key, s.label]));
+fill('clayout', clayouts.map((l) => [l.key, l.label]));
 fill('font', [...builtinfonts().map((f) => [f, `${f}, built in`]), ['system', 'a font of this computer, by its name']]);
 
 // The controls, each wired once.
@@ -97,4 +100,5 @@ document.addEventListener('drop', (e) => {
 });
 
 wiretext();
+wirefonttable();
 wirepencil();
