@@ -159,19 +159,21 @@ for (const kind of kinds) {
 
 	test(`${kind}: no font table for bad input: said under its controls, nothing added`, async () => {
 		const t = await open(browsers[kind]);
+		// Each: the range, the prefix, the width, the spacing and what to do
+		// with a code the font lacks, and what the page says.
 		const cases = [
-			['☃', 'FONT', null, /^6x10 \(built in\): the font has no U\+2603 "☃", the one code asked for: no table\.$/],
-			['Z-A', 'FONT', null, /^U\+005A "Z"-U\+0041 "A" runs backwards: put the lower code first\.$/],
-			['A', '1FONT', null, /^1FONT: not a label prefix/],
-			['A', 'FONT', '300', /^6x10 \(built in\): the glyph of U\+0041 "A" is 305 columns wide, and a font table takes at most 255\.$/],
+			['☃', 'FONT', 'fixed', '0', 'skip', /^6x10 \(built in\): the font has no U\+2603 "☃", the one code asked for: no table\.$/],
+			['Z-A', 'FONT', 'fixed', '0', 'skip', /^U\+005A "Z"-U\+0041 "A" runs backwards: put the lower code first\.$/],
+			['A', '1FONT', 'fixed', '0', 'skip', /^1FONT: not a label prefix/],
+			['U+0000-U+0FFF', 'FONT', 'fixed', '0', 'default', /^6x10 \(built in\): 4096 glyphs, and a font table takes at most 1024: give a shorter range\.$/],
+			['A', 'FONT', 'ink', '300', 'skip', /^6x10 \(built in\): the glyph of U\+0041 "A" is 305 columns wide, and a font table takes at most 255\.$/],
 		];
-		for (const [range, prefix, spacing, message] of cases) {
+		for (const [range, prefix, width, spacing, missing, message] of cases) {
 			await fill(t, '#range', range);
 			await fill(t, '#tableprefix', prefix);
-			if (spacing) {
-				await pick(t, '#tablewidth', 'ink');
-				await fill(t, '#spacing', spacing);
-			}
+			await pick(t, '#tablewidth', width);
+			await fill(t, '#spacing', spacing);
+			await pick(t, '#missing', missing);
 			const said = await maketable(t);
 			assert.equal(said.length, 1, range);
 			assert.match(said[0], message);

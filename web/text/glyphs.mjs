@@ -5,6 +5,7 @@ import { glyphs as outlined } from './outline.mjs';
 import { baseline, layout, rows } from './text.mjs';
 
 export const mostcodes = 0x10000; // the codes a range may name
+export const mostglyphs = 1024; // the glyphs of one font table, each a picture
 const lastcode = 0x10ffff;
 
 // A code as a message names it: U+0041 "A".
@@ -97,6 +98,9 @@ export function fontglyphs(font, codes, { width = 'fixed', spacing = 1, base = n
 	if (lacks.length === codes.length)
 		throw new Error(codes.length === 1 ? `the font has no ${codename(codes[0])}, the one code asked for: no table.`
 			: `the font has none of the ${codes.length} codes asked for, ${codename(codes[0])} to ${codename(codes[codes.length - 1])}: no table.`);
+	const drawn = missing === 'skip' ? codes.length - lacks.length : codes.length;
+	if (drawn > mostglyphs)
+		throw new Error(`${drawn} glyphs, and a font table takes at most ${mostglyphs}: give a shorter range.`);
 	const out = [];
 	for (const code of codes) {
 		const own = font.glyphs.has(code);
