@@ -220,7 +220,8 @@ for (const kind of kinds) {
 			await q.evaluate(() => generateOutputString());
 			const theirs = await q.$eval('#code-output', (e) => e.value);
 			const arrays = (s) => [...s.matchAll(/\/\/ '(\w+)', (\d+x\d+)px\nconst unsigned char (\w+) \[\] PROGMEM = \{([^}]*)\}/g)]
-				.map(([, name, size, , body]) => [name, size, body.split(',').map((b) => b.trim()).filter(Boolean).join(',')]);
+				.map(([, name, size, , body]) => [name, size, body.split(',').map((b) => b.trim()).filter(Boolean).join(',')])
+				.sort(([a], [b]) => a.localeCompare(b)); // image2cpp takes the files in the order they load
 			assert.deepEqual(arrays(ours[layout]), arrays(theirs), layout);
 			assert.equal(arrays(ours[layout]).length, 2, layout);
 		}

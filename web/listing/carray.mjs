@@ -9,9 +9,9 @@
 // a file of each, saying how its bytes hold the pixels, which readcarray
 // reads back.
 export const clayouts = [
-	{ key: 'rows', label: 'by rows, the first pixel in the top bit (Horizontal - 1 bit per pixel)',
+	{ key: 'rows', label: 'by rows (Horizontal - 1 bit per pixel)',
 		note: '// Horizontal - 1 bit per pixel: the rows top first, each a whole number of bytes, the first pixel in the top bit' },
-	{ key: 'columns', label: 'a byte a column of eight rows, the top row in the low bit (Vertical - 1 bit per pixel)',
+	{ key: 'columns', label: 'in columns (Vertical - 1 bit per pixel)',
 		note: '// Vertical - 1 bit per pixel: a byte a column of eight rows, the top row in the low bit' },
 ];
 const notes = Object.fromEntries(clayouts.map((l) => [l.key, l.note]));
