@@ -136,6 +136,8 @@ const bad = [
 	['a range of codes none of which it has', ['6x10', 'U+3000-U+3010'], /none of the 17 codes asked for, U\+3000 "　" to U\+3010 "【": no table\./],
 	['a glyph wider than a table takes', ['6x10', 'A', '--width', 'ink', '--spacing', '300'], /the glyph of U\+0041 "A" is 305 columns wide, and a font table takes at most 255\./],
 	['more glyphs than a table takes', ['6x10', 'U+0000-U+0FFF', '--missing', 'default'], /6x10: 4096 glyphs, and a font table takes at most 1024: give a shorter range\./],
+	['a table of more codes than it takes, from first to last', ['6x10', 'AU+10FFFF'], /U\+0041 "A" to U\+10FFFF[^:]*: a table of 1114047 codes, and a font table takes at most 65536\./],
+	['a range naming more codes than a table takes, over and over', ['6x10', 'U+0000-U+FFFF'.repeat(2000)], /more than 65536 codes: a font table takes at most 65536\./],
 	['a font of no glyphs', [null, ' -~'], /the font holds no glyph/],
 	['a range that runs backwards', ['6x10', 'Z-A'], /U\+005A "Z"-U\+0041 "A" runs backwards/],
 	['an outline font, which only a browser draws', ['/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'], /an outline font, which a browser draws/],

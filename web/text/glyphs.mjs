@@ -34,6 +34,7 @@ export function parserange(text) {
 		}
 	}
 	const codes = new Set();
+	let named = 0; // codes named so far, each time it is named
 	for (let k = 0; k < tokens.length; k++) {
 		let a = tokens[k];
 		if (a === '-')
@@ -44,18 +45,28 @@ export function parserange(text) {
 				throw new Error(`${codename(a)}-${codename(b)} runs backwards: put the lower code first.`);
 			if (b - a + 1 > mostcodes)
 				throw new Error(`${codename(a)}-${codename(b)} holds ${b - a + 1} codes, and a font table takes at most ${mostcodes}.`);
+			named += b - a + 1;
+			if (named > mostcodes)
+				break;
 			for (let c = a; c <= b; c++)
 				codes.add(c);
 			k += 2;
 		} else {
+			named++;
 			codes.add(a);
 		}
-		if (codes.size > mostcodes)
-			throw new Error(`more than ${mostcodes} codes: a font table takes at most ${mostcodes}.`);
+		if (named > mostcodes)
+			break;
 	}
+	if (named > mostcodes)
+		throw new Error(`more than ${mostcodes} codes: a font table takes at most ${mostcodes}.`);
 	if (codes.size === 0)
 		throw new Error('no codes: give characters, such as 0-9A-Z, or U+0020-U+007E.');
-	return [...codes].sort((a, b) => a - b);
+	const sorted = [...codes].sort((a, b) => a - b);
+	const span = sorted[sorted.length - 1] - sorted[0] + 1;
+	if (span > mostcodes)
+		throw new Error(`${codename(sorted[0])} to ${codename(sorted[sorted.length - 1])}: a table of ${span} codes, and a font table takes at most ${mostcodes}.`);
+	return sorted;
 }
 
 // The bitmap font of the font keyed key (fonts.mjs), an outline one drawn
