@@ -1,5 +1,5 @@
-// The page's choices of assembler and font come from the tables that hold
-// them, and each entry works: every syntax written and read back to the
+// The page's choices of assembler, font and C layout come from the tables
+// that hold them, and each entry works: every syntax written and read back to the
 // picture it came from, every built-in font in the select and drawn as
 // netpbm's pbmtext draws it from the font's own BDF.
 import assert from 'node:assert/strict';
@@ -9,6 +9,7 @@ import { choose, download, everybrowser, examples, fill, kinds, messages, native
 
 const { syntaxes } = await import(new URL('../../web/listing/syntax.mjs', import.meta.url));
 const { builtins } = await import(new URL('../../web/text/fonts.mjs', import.meta.url));
+const { clayouts } = await import(new URL('../../web/listing/carray.mjs', import.meta.url));
 const misc = '/usr/share/fonts/X11/misc';
 const browsers = everybrowser();
 const glyph = native(`${examples}/glyph.bmp`).listing;
@@ -32,6 +33,7 @@ for (const kind of kinds) {
 	test(`${kind}: the assembler select holds each syntax of the table, and each is read back to its picture`, async () => {
 		const t = await open(browsers[kind]);
 		assert.deepEqual(await optionsof(t, '#syntax'), syntaxes.map((s) => [s.key, s.label]));
+		assert.deepEqual(await optionsof(t, '#clayout'), clayouts.map((l) => [l.key, l.label]));
 		await choose(t, `${examples}/glyph.bmp`);
 		for (const s of syntaxes)
 			for (const order of ['msb', 'lsb']) {
