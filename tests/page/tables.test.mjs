@@ -1,7 +1,8 @@
-// The page's choices of assembler, font and C layout come from the tables
-// that hold them, and each entry works: every syntax written and read back to the
-// picture it came from, every built-in font in the select and drawn as
-// netpbm's pbmtext draws it from the font's own BDF.
+// The page's choices of assembler, font, C layout and a font table's width
+// and missing codes come from the tables that hold them, and each entry
+// works: every syntax written and read back to the picture it came from,
+// every built-in font in the select and drawn as netpbm's pbmtext draws it
+// from the font's own BDF.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
@@ -10,6 +11,7 @@ import { choose, download, everybrowser, examples, fill, kinds, messages, native
 const { syntaxes } = await import(new URL('../../web/listing/syntax.mjs', import.meta.url));
 const { builtins } = await import(new URL('../../web/text/fonts.mjs', import.meta.url));
 const { clayouts } = await import(new URL('../../web/listing/carray.mjs', import.meta.url));
+const { glyphwidths, lacking } = await import(new URL('../../web/text/glyphs.mjs', import.meta.url));
 const misc = '/usr/share/fonts/X11/misc';
 const browsers = everybrowser();
 const glyph = native(`${examples}/glyph.bmp`).listing;
@@ -34,6 +36,8 @@ for (const kind of kinds) {
 		const t = await open(browsers[kind]);
 		assert.deepEqual(await optionsof(t, '#syntax'), syntaxes.map((s) => [s.key, s.label]));
 		assert.deepEqual(await optionsof(t, '#clayout'), clayouts.map((l) => [l.key, l.label]));
+		assert.deepEqual(await optionsof(t, '#tablewidth'), glyphwidths.map((w) => [w.key, w.label]));
+		assert.deepEqual(await optionsof(t, '#missing'), lacking.map((m) => [m.key, m.label]));
 		await choose(t, `${examples}/glyph.bmp`);
 		for (const s of syntaxes)
 			for (const order of ['msb', 'lsb']) {

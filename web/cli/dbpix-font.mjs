@@ -14,7 +14,7 @@ import { goodprefix, syntaxes } from '../listing/syntax.mjs';
 import { writebmp } from '../pictures/remake.mjs';
 import { cropwidth } from '../pictures/wide.mjs';
 import { builtin, builtins, readfont } from '../text/fonts.mjs';
-import { codename, fontglyphs, parserange } from '../text/glyphs.mjs';
+import { codename, fontglyphs, glyphwidths, lacking, parserange } from '../text/glyphs.mjs';
 
 const usage = `Usage: dbpix-font FONT [RANGE] [options]
   FONT      a BDF or PCF file (gzipped or not), or a built-in font: ${builtins.join(', ')}
@@ -22,11 +22,11 @@ const usage = `Usage: dbpix-font FONT [RANGE] [options]
   --prefix P        the labels' prefix: P_41_ROW9 for A, P_TABLE, P_WIDTHS (FONT)
   --syntax S        ${syntaxes.map((s) => s.key).join(', ')} (asis)
   --order O         msb or lsb, where each byte's first pixel goes (msb)
-  --width W         fixed (the widest), font (each glyph's advance) or ink (its ink and the spacing) (fixed)
+  --width W         ${glyphwidths.map((w) => `${w.key} (${w.label})`).join(', ')}: fixed when left out
   --spacing N       blank columns after a glyph's ink, for --width ink (1)
   --pad N           each glyph padded to a multiple of 8 or 4 columns (8)
   --baseline N      rows above the baseline (the font's best)
-  --missing M       skip (a code the font lacks left out) or default (drawn as its default character) (skip)
+  --missing M       what becomes of a code the font lacks: ${lacking.map((m) => `${m.key} (${m.label})`).join(', ')}: skip when left out
   --c L             C arrays instead: rows (Horizontal - 1 bit per pixel) or columns (Vertical - 1 bit per pixel)
   -o FILE           write to FILE, not to standard output
 `;
@@ -77,8 +77,8 @@ const whole = (name, v, lo, hi) => {
 };
 one('syntax', o.syntax, syntaxes.map((s) => s.key));
 one('order', o.order, ['msb', 'lsb']);
-one('width', o.width, ['fixed', 'font', 'ink']);
-one('missing', o.missing, ['skip', 'default']);
+one('width', o.width, glyphwidths.map((w) => w.key));
+one('missing', o.missing, lacking.map((m) => m.key));
 if (o.c !== undefined)
 	one('c', o.c, ['rows', 'columns']);
 const pad = Number(one('pad', o.pad, ['8', '4']));

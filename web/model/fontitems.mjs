@@ -5,10 +5,15 @@ import { glyphprefix } from '../listing/fonttable.mjs';
 import { goodprefix } from '../listing/syntax.mjs';
 import { defaults } from '../pictures/remake.mjs';
 import { cropwidth } from '../pictures/wide.mjs';
-import { bitmapfor, codename, fontglyphs, parserange } from '../text/glyphs.mjs';
+import { bitmapfor, codename, fontglyphs, glyphwidths, lacking, parserange } from '../text/glyphs.mjs';
 import { inked, newitem } from './item.mjs';
 import { items } from './items.mjs';
 import { Pencil } from './pencil.mjs';
+
+// The choices of a font table: { widths, missing }, each [{ key, label }].
+export function tablechoices() {
+	return { widths: glyphwidths, missing: lacking };
+}
 
 // The items of a font table of t: font (the key of fonts.mjs), range (as
 // glyphs.mjs's parserange reads it), prefix, width, spacing, base and

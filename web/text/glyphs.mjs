@@ -6,6 +6,18 @@ import { baseline, layout, rows } from './text.mjs';
 
 export const mostcodes = 0x10000; // the codes a range may name
 export const mostglyphs = 1024; // the glyphs of one font table, each a picture
+
+// How wide a glyph of a font table is, and what becomes of a code the font
+// lacks: the choices fontglyphs takes, as the page and dbpix-font offer them.
+export const glyphwidths = [
+	{ key: 'fixed', label: 'fixed, that of the widest' },
+	{ key: 'font', label: 'as the font sets it' },
+	{ key: 'ink', label: 'its ink and the letter spacing' },
+];
+export const lacking = [
+	{ key: 'skip', label: 'left out, 0 in the table' },
+	{ key: 'default', label: "drawn as the font's default character" },
+];
 const lastcode = 0x10ffff;
 
 // A code as a message names it: U+0041 "A".

@@ -20,10 +20,13 @@ import { cursor, wirepencil } from './ui-pencil.mjs';
 import { listing, pictures, present, preview, remaking, report, show, showwith, shown } from './ui-show.mjs';
 import { lettering, wiretext } from './ui-text.mjs';
 import { wirefonttable } from './ui-fonttable.mjs';
+import { tablechoices } from '../model/fontitems.mjs';
 
 // The choices of assembler and font, from the tables that hold them.
 fill('syntax', syntaxes.map((s) => [s.key, s.label]));
 fill('clayout', clayouts.map((l) => [l.key, l.label]));
+fill('tablewidth', tablechoices().widths.map((w) => [w.key, w.label]));
+fill('missing', tablechoices().missing.map((m) => [m.key, m.label]));
 fill('font', [...builtinfonts().map((f) => [f, `${f}, built in`]), ['system', 'a font of this computer, by its name']]);
 
 // The controls, each wired once.
