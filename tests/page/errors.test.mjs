@@ -16,12 +16,12 @@ const cases = [
 	['an empty file', () => put('empty.png', ''), 'empty.png: the file is empty.'],
 	['no picture', () => put('junk.png', Buffer.from([0, 1, 2, 3, 0xff, 0xfe, 0, 7])), 'junk.png: not a picture this browser can read, nor a listing.'],
 	['a picture cut short', () => put('cut.png', fs.readFileSync(`${fixtures}/ok.png`).subarray(0, 40)), 'cut.png: a damaged PNG file: it ends at byte 40, before its IEND chunk.'],
-	['32768 pixels wide', () => made('wide.png', 'pbmmake 32768 1 | pnmtopng'), 'wide.png: 32768 pixels wide; dbpix reads at most 32767.'],
+	['32768 pixels wide', () => made('wide.png', 'pbmmake 32768 1 | pnmtopng'), 'wide.png: made ten rows high, 327680 columns: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.'],
 	['32768 pixels wide once padded', () => made('w.png', 'pbmmake 32765 10 | pnmtopng'),
-		'w.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.'],
+		'w.png: 32765 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.'],
 	// The widest the tool takes is decoded, and then needs one column of padding.
 	['32767 pixels wide once padded', () => made('w.png', 'pbmmake 32767 10 | pnmtopng'),
-		'w.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.'],
+		'w.png: 32767 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.'],
 	// No browser's canvas holds it.
 	['32768 rows high', () => made('tall.png', 'pbmmake 1 32768 | pnmtopng'), 'tall.png: too big to read here: 1 × 32768 pixels.'],
 	['huge in pixels', () => made('huge.png', 'pbmmake 20000 20000 | pnmtopng'), 'huge.png: too big to read here: 20000 × 20000 pixels.'],
@@ -64,13 +64,14 @@ test('good and bad files chosen at once: the good ones taken, each bad one named
 test('an option that would make the picture too wide is refused, and the picture kept as it was', async () => {
 	const t = await open(b);
 	await choose(t, made('w.png', 'pbmmake 32761 10 | pnmtopng'));
-	assert.match(await messages(t).then((m) => m[0]), /^w\.png: 32768 pixels wide/);
+	assert.match(await messages(t).then((m) => m[0]), /^w\.png: 32761 columns, 32768 once padded to a multiple of 8/);
 	await t.p.select('#pad', '4');
+	await t.p.$eval('#every', (e) => e.click()); // pad 4 for the picture opened next
 	await choose(t, made('w.png', 'pbmmake 32761 10 | pnmtopng'));
 	assert.deepEqual(await messages(t), []);
 	const before = await download(t, '#gettxt');
 	await t.p.select('#pad', '8');
-	assert.deepEqual(await messages(t), ['w: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.']);
+	assert.deepEqual(await messages(t), ['w: 32761 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.']);
 	assert.equal(await t.p.$eval('#pad', (e) => e.value), '4');
 	assert.deepEqual((await download(t, '#gettxt')).bytes, before.bytes);
 	assert.equal((await download(t, '#getbmp')).bytes.readInt32LE(18), 32764);

@@ -31,8 +31,9 @@ const cases = [
 	}, (t) => t.p.click('#draw'), /^pasted: not a listing: line 1: "hello" is neither a label nor a DB line\.$/, '#draw'],
 	['an option that would make the picture too wide', async (t) => {
 		await t.p.select('#pad', '4');
+		await t.p.$eval('#every', (e) => e.click()); // pad 4 for the picture opened next
 		await choose(t, made('w.png', 'pbmmake 32761 10 | pnmtopng'));
-	}, (t) => t.p.select('#pad', '8'), /^w: 32768 pixels wide once made ten rows high and padded/, '#pad'],
+	}, (t) => t.p.select('#pad', '8'), /^w: 32761 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8\.$/, '#pad'],
 	['a prefix another picture has', async (t) => {
 		await choose(t, `${examples}/glyph.bmp`, `${fixtures}/glyph12.bmp`);
 	}, async (t) => {
@@ -55,7 +56,7 @@ const said = [
 	['no BMP', () => put('nobmp.bmp', Buffer.from('BX and then some bytes')),
 		'dbpix refused the file: it does not begin with the letters BM, as every BMP does.'],
 	['ok.png', () => `${fixtures}/ok.png`,
-		'The picture, 16 × 10 pixels, was made into a BMP 16 pixels wide and ten high, and dbpix wrote ten labelled rows of 2 DB lines each.'],
+		'The picture, 16 × 10 pixels, was made into a BMP 16 pixels wide and ten high, and dbpix wrote ten labelled rows of 2 DB lines each. Made with the options as they first are.'],
 	['a listing', () => put('glyph.inc', native(`${examples}/glyph.bmp`).listing),
 		'The listing was drawn as a picture 16 pixels wide and ten high, and from that dbpix wrote ten labelled rows of 2 DB lines each.'],
 ];

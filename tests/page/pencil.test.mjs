@@ -5,7 +5,7 @@
 // native tool's listing of that BMP.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { choose, download, everybrowser, examples, fill, fixtures, kinds, messages, native, open, put, rowsof, violations } from './browser.mjs';
+import { choose, download, everybrowser, examples, fill, fixtures, kinds, messages, native, open, preview, put, rowsof, text, violations } from './browser.mjs';
 
 const browsers = everybrowser();
 
@@ -90,6 +90,46 @@ const cases = [
 		await t.p.click('#delete');
 	}, width(hi.map((r) => r.slice(2)), 16)],
 	['eight columns deleted: eight wide', (t) => keys(t, 'End', ...Array(8).fill('Delete')), hi.map((r) => r.slice(0, 8))],
+	// A column just past the right edge, once columns are deleted: blank, not
+	// the first pixel of the next row, and inked by a click there.
+	['three columns deleted, then a click just past the edge, above a row that begins with ink', async (t) => {
+		await click(t, 0, 3);
+		await keys(t, 'End', 'Delete', 'Delete', 'Delete');
+		await click(t, 13, 2);
+	}, width(set(set(hi, 0, 3, '1').map((r) => r.slice(0, 13)), 13, 2, '1'), 16)],
+	['three columns deleted, then a click at the right of the padding: the picture widened to it', async (t) => {
+		await keys(t, 'End', 'Delete', 'Delete', 'Delete');
+		await click(t, 15, 5);
+	}, set(width(hi.map((r) => r.slice(0, 13)), 16), 15, 5, '1')],
+	['a click that widened the picture, undone: its width as it was, the padding said so', async (t) => {
+		await keys(t, 'End', 'Delete', 'Delete', 'Delete');
+		await click(t, 15, 5);
+		await t.p.click('#undo');
+		// Column 14 is padding again, not a column of the picture.
+		await keys(t, 'Home', ...Array(13).fill('ArrowRight'), 'Delete');
+		assert.deepEqual(await messages(t), ['glyph: column 14 is blank padding, up to a multiple of the width it is padded to; it goes when the picture is narrower.']);
+	}, width(hi.map((r) => r.slice(0, 13)), 16)],
+	// A pixel set first, so that the undo leaves an edit and a BMP to download.
+	['a column inserted inside the picture, undone: no column of it lost', async (t) => {
+		await click(t, 15, 0);
+		await keys(t, 'Home', 'ArrowRight', 'ArrowRight', 'Insert');
+		assert.deepEqual(await rows(t), width(set(hi, 15, 0, '1').map((r) => `${r.slice(0, 2)}0${r.slice(2)}`), 24));
+		await t.p.click('#undo');
+	}, set(hi, 15, 0, '1')],
+	['a column of ink deleted, undone: its pixels back', async (t) => {
+		await click(t, 15, 0);
+		await keys(t, 'Home', 'ArrowRight', 'Delete');
+		assert.deepEqual(await rows(t), width(set(hi, 15, 0, '1').map((r) => r[0] + r.slice(2)), 16));
+		await t.p.click('#undo');
+	}, set(hi, 15, 0, '1')],
+	['an edit undone, then a new one: Redo no longer offered, and Ctrl+Y puts nothing back', async (t) => {
+		await click(t, 5, 0);
+		await t.p.click('#undo');
+		assert.equal(await t.p.$eval('#redo', (b) => b.disabled), false);
+		await click(t, 6, 0);
+		assert.equal(await t.p.$eval('#redo', (b) => b.disabled), true);
+		await keys(t, 'Control+y');
+	}, set(hi, 6, 0, '1')],
 	['edits undone and redone by key and button', async (t) => {
 		await click(t, 7, 0);
 		await click(t, 8, 0);
@@ -160,6 +200,95 @@ for (const kind of kinds) {
 		assert.deepEqual(await rows(t), edited);
 		await t.p.close();
 	});
+}
+
+// The listing shown, as rows of '0' and '1' by label, top row first: the
+// words a person reads, not the pixels drawn.
+async function labelled(t) {
+	const out = {};
+	let at = null;
+	for (const line of (await t.p.$eval('#listing', (e) => e.textContent)).split('\n'))
+		if (/^\w+:$/.test(line))
+			out[(at = line.slice(0, -1))] = '';
+		else if (line.startsWith('    DB %'))
+			out[at] += line.slice(8);
+	return out;
+}
+
+for (const kind of kinds) {
+	test(`${kind}: each row clicked is named by its label, as beside it and in the listing`, async () => {
+		const t = await open(browsers[kind]);
+		await choose(t, glyph);
+		for (let y = 0; y < 10; y++) {
+			const before = await labelled(t);
+			await click(t, 15, y);
+			const label = await t.p.$eval('#labels', (e, k) => e.children[k].textContent, y);
+			assert.equal(await text(t, '#at'), `Column 16 of 16, row ${label}: ink.`, `row ${y}`);
+			const after = await labelled(t);
+			const changed = Object.keys(after).filter((l) => after[l] !== before[l]);
+			assert.deepEqual(changed, [label], `the listing changed under the label of row ${y}`);
+			assert.equal(after[label][15], '1');
+		}
+		await t.p.close();
+	});
+
+	test(`${kind}: Undo offered the moment a click is an edit; Ctrl+Z and Ctrl+Y from a button, Cmd too`, async () => {
+		const t = await open(browsers[kind]);
+		await choose(t, glyph);
+		assert.equal(await t.p.$eval('#undo', (b) => b.disabled), true);
+		await click(t, 5, 0);
+		assert.equal(await t.p.$eval('#undo', (b) => b.disabled), false, 'Undo offered after the first click');
+		// Downloaded: the focus on the button, the keys still undo.
+		assert.deepEqual(await rows(t), set(hi, 5, 0, '1'));
+		assert.equal(await t.p.evaluate(() => document.activeElement.id), 'gettxt');
+		for (const [mod, key, want] of [['Control', 'z', hi], ['Control', 'y', set(hi, 5, 0, '1')], ['Meta', 'z', hi], ['Meta', 'Z', set(hi, 5, 0, '1')]]) {
+			await t.p.focus('#gettxt');
+			await t.p.keyboard.down(mod);
+			if (key === 'Z')
+				await t.p.keyboard.down('Shift');
+			await t.p.keyboard.press(key);
+			if (key === 'Z')
+				await t.p.keyboard.up('Shift');
+			await t.p.keyboard.up(mod);
+			assert.deepEqual((await preview(t)).rows, want, `${mod}+${key}`);
+			assert.equal(await t.p.$eval('#undo', (b) => b.disabled), want === hi, `Undo after ${mod}+${key}`);
+			assert.equal(await t.p.$eval('#redo', (b) => b.disabled), want !== hi, `Redo after ${mod}+${key}`);
+		}
+		// In a text field the keys are the field's own.
+		await fill(t, '#text', 'ab');
+		await t.p.keyboard.down('Control');
+		await t.p.keyboard.press('z');
+		await t.p.keyboard.up('Control');
+		assert.equal(await t.p.$eval('#name', (e) => e.textContent), 'text');
+		assert.deepEqual(t.errors, []);
+		await t.p.close();
+	});
+
+	for (const file of [glyph, `${fixtures}/glyph13.bmp`, `${fixtures}/ok.png`])
+		test(`${kind}: ${file.split('/').pop()}: pixel after pixel at fixed points of the window, each read back where it was clicked`, async () => {
+			const t = await open(browsers[kind]);
+			await t.p.setViewport({ width: 800, height: 600 });
+			await choose(t, file);
+			const start = (await preview(t)).rows;
+			// Where each pixel is, measured once, as a person aims once.
+			const spots = [];
+			for (let k = 0; k < 8; k++)
+				spots.push([(3 * k) % start[0].length, k, ...(await spot(t, (3 * k) % start[0].length, k))]);
+			// Its top left corner: a picture whose listing is not padded (13
+			// columns) is padded once edited, and grows to the right only.
+			const corner = () => t.p.$eval('#preview', (c) => JSON.stringify([c.getBoundingClientRect().left, c.getBoundingClientRect().top]));
+			const box = await corner();
+			let want = start;
+			for (const [x, y, sx, sy] of spots) {
+				await t.p.mouse.click(sx, sy);
+				want = set(want, x, y);
+				const got = (await preview(t)).rows;
+				assert.deepEqual(width(got, start[0].length), want, `the pixel ${x}, ${y} and no other`);
+				assert.ok(got.every((r) => !r.slice(start[0].length).includes('1')), 'nothing in the padding');
+				assert.equal(await corner(), box, `the preview where it was after ${x}, ${y}`);
+			}
+			await t.p.close();
+		});
 }
 
 for (const kind of kinds)

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
-import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh } from './browser.mjs';
+import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh, text } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
 const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
@@ -88,6 +88,11 @@ async function notes(t) {
 	return t.p.$$eval('#text-messages p', (ps) => ps.map((p) => p.textContent));
 }
 
+// The messages beside "Open a font", then those under the text's controls.
+async function allnotes(t) {
+	return [...await t.p.$$eval('#font-messages p', (ps) => ps.map((p) => p.textContent)), ...await notes(t)];
+}
+
 // The listing the page offers for the picture shown, checked to be the
 // native tool's of the BMP it offers: the listing's bytes.
 async function listing(t) {
@@ -166,6 +171,9 @@ const cases = [
 	['a Debian font as BDF', () => bdf(`${misc}/6x9.pcf.gz`), () => bdf(`${misc}/6x9.pcf.gz`), 'Six by nine', {}, []],
 	['a small BDF without "C"', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'ABC BA', {},
 		['tiny.bdf has no "C" (U+0043): drawn as a space.']],
+	// Typed three times, named once.
+	['a small BDF without "C", typed three times', () => put('tiny.bdf', tiny), () => put('tiny.bdf', tiny), 'CACBC', {},
+		['tiny.bdf has no "C" (U+0043): drawn as a space.']],
 	['a small PCF without "C"', () => {
 		const f = `${scratch()}/tiny.pcf`;
 		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
@@ -179,7 +187,7 @@ for (const kind of kinds)
 			const t = await open(browsers[kind]);
 			if (typeof face === 'function') {
 				await font(t, face());
-				assert.deepEqual(await notes(t), [`${face().split('/').pop()}: opened; the text is drawn in it.`]);
+				assert.deepEqual(await allnotes(t), [`${face().split('/').pop()}: opened; the text is drawn in it.`]);
 			} else {
 				await t.p.select('#font', face);
 			}
@@ -301,16 +309,18 @@ const bad = [
 		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
 		return font(t, put('cut.pcf', fs.readFileSync(f).subarray(0, 300)));
 	}, ['cut.pcf: the font is cut short: a table of it lies past its end.']],
-	['no text: the picture stays as it was', async (t) => {
+	['the text cleared: its picture and listing gone, said so', async (t) => {
 		await type(t, 'Hi');
 		await type(t, '');
-	}, ['no text: type a line to draw it.'], async (t) => {
-		assert.deepEqual(await listing(t), native(pbmtext(bdf(`${misc}/6x10.pcf.gz`), 'Hi')).listing);
+	}, ['text: the text is cleared, and its picture and listing with it. Type a line to draw it again; Undo, or Ctrl+Z outside this field, brings back the text before.'], async (t) => {
+		assert.deepEqual(await t.p.$eval('#output', (e) => e.hidden), true);
+		assert.deepEqual(await t.p.$eval('#combined', (e) => e.hidden), true);
+		assert.match(await text(t, '#said'), /^The text is empty, so there is no picture and no listing/);
 	}],
 	['a font taller than ten rows: its top rows cut', async (t) => {
 		await font(t, `${misc}/7x13.pcf.gz`);
 		await type(t, 'Hg ÅÉ');
-	}, ['In 7x13.pcf.gz, a font 13 rows high (11 above its baseline, 2 below), the ink of this text reaches 2 rows above the ten, cut off: the listing holds ten rows, here 8 above the baseline and 2 below; the baseline moves them.'],
+	}, ['7x13.pcf.gz: opened; the text is drawn in it.', 'In 7x13.pcf.gz, a font 13 rows high (11 above its baseline, 2 below), the ink of this text reaches 2 rows above the ten, cut off: the listing holds ten rows, here 8 above the baseline and 2 below; the baseline moves them.'],
 	async (t) => {
 		// pbmtext draws all 13 rows; the page keeps the bottom ten.
 		const f = bdf(`${misc}/7x13.pcf.gz`), out = `${scratch()}/tall.bmp`;
@@ -321,7 +331,7 @@ const bad = [
 	['a text wider than 32767 pixels: its first columns taken as a wide picture\'s are', async (t) => {
 		await number(t, '#spacing', 100);
 		await type(t, 'W'.repeat(320));
-	}, ['33820 pixels wide, and dbpix reads at most 32760 padded to a multiple of 8: the first 310 characters fit. What can be taken of it is offered under Pictures.'],
+	}, ['33820 columns, 33824 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8: the first 310 characters fit. What can be taken of it is offered under Pictures.'],
 	async (t) => {
 		await t.p.click('#wide button');
 		const out = `${scratch()}/wide.bmp`;
@@ -336,7 +346,7 @@ for (const kind of kinds)
 		test(`${kind}: ${what}`, async () => {
 			const t = await open(browsers[kind]);
 			await act(t);
-			assert.deepEqual(await notes(t), said);
+			assert.deepEqual(await allnotes(t), said);
 			await after?.(t);
 			// Firefox says on its console why it refused a damaged font.
 			assert.deepEqual(t.errors.filter((e) => !e.startsWith('downloadable font: ')), []);

@@ -29,9 +29,11 @@ function cut(from, span, pad, src = pbm) {
 }
 
 const names = (t) => t.p.$$eval('#list .pick', (bs) => bs.map((x) => x.textContent));
-const choosewide = async (t, file = png, why = 'wide.png: 32768 pixels wide once made ten rows high and padded; dbpix reads at most 32767.') => {
+const choosewide = async (t, file = png, why = 'wide.png: 32767 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.') => {
 	await choose(t, file);
 	assert.deepEqual(await messages(t), [why]);
+	// The offer says the limit in the same words.
+	assert.equal(await t.p.$eval('#wide > div > p', (e) => e.textContent), why.replace(/^(.*?)\.\w+: /, '$1: ').replace(/\.$/, '. Take instead:'));
 };
 
 // The BMP and the listing the page gives for the picture shown: the native
@@ -78,7 +80,7 @@ test('split into pictures of a width given, in order, each under its own labels;
 	await input.click({ count: 3 });
 	await input.type('32761');
 	await t.p.click('[aria-label="Split wide"]');
-	assert.deepEqual(await messages(t), ['wide: 32761 columns padded to a multiple of 8 would be more than the 32767 dbpix reads; at most 32760.']);
+	assert.deepEqual(await messages(t), ['wide: pictures of 32761 columns, 32768 once padded to a multiple of 8: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.']);
 	assert.deepEqual(await names(t), []);
 	await input.click({ count: 3 });
 	await input.type('10000');
@@ -125,7 +127,7 @@ const png40 = made('w40.png', `pnmtopng "${pbm40}"`);
 for (const kind of ['chromium', 'firefox'])
 	test(`${kind}: 40000 columns, more than a canvas holds, split in two`, { skip: kind === 'firefox' && !have && 'no firefox' }, async () => {
 		const t = await open(kind === 'firefox' ? fx : b);
-		await choosewide(t, png40, 'w40.png: 40000 pixels wide; dbpix reads at most 32767.');
+		await choosewide(t, png40, 'w40.png: 40000 columns: dbpix reads at most 32767, so at most 32760 padded to a multiple of 8.');
 		assert.equal(await t.p.$eval('#wide input', (e) => e.value), '20000');
 		await t.p.click('[aria-label="Split w40"]');
 		assert.deepEqual(await names(t), ['w40-1', 'w40-2']);

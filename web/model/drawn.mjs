@@ -2,7 +2,7 @@
 // edits undone and redone), a blank picture, and a line of text drawn in a
 // font, each an item written as a BMP from its pixels.
 import { Pencil } from './pencil.mjs';
-import { defaults } from '../pictures/remake.mjs';
+import { defaults, toowide } from '../pictures/remake.mjs';
 import { nameprefix } from '../listing/syntax.mjs';
 import { drawtext } from '../text/text.mjs';
 import { cropwidth } from '../pictures/wide.mjs';
@@ -47,6 +47,9 @@ export function edit(item, what) {
 export function undo(item, back = true) {
 	if (!item.pencil || !(back ? item.pencil.undo() : item.pencil.redo()))
 		return false;
+	// A text comes back with the line it was drawn from.
+	if (item.kind === 'text' && item.pencil.note)
+		item.text = { ...item.pencil.note };
 	if (item.was && item.pencil.done.length === 0) {
 		item.kind = item.was.kind;
 		item.bmp = item.was.bmp;
@@ -78,6 +81,9 @@ function named(base) {
 	return n === 1 ? base : `${base}${n}`;
 }
 
+// The most columns a blank picture has, padded as it starts.
+export const blankwidest = cropwidth(defaults.pad);
+
 // A blank picture of width columns, padded to a multiple of pad; throws a
 // RangeError when it is too wide.
 export function blank(width, pad = defaults.pad) {
@@ -97,16 +103,28 @@ export function fromtext(t) {
 	const name = named('text');
 	const item = newitem({ name, kind: 'text', prefix: nameprefix(name), opts: { ...defaults, pad: t.pad } });
 	item.pencil = new Pencil(r.width, r.bits);
+	item.pencil.note = { ...t };
 	return settext(item, t, r);
+}
+
+// Whether item is a text cleared: no picture, and so no listing to give.
+export function empty(item) {
+	return item.kind === 'text' && item.text?.text === '' && item.pencil.width === 0;
 }
 
 // Draws the text item anew from t, its edits replaced by the new text (as
 // one more edit, undone as the others are); throws as textof does, leaving
 // the item as it was.
 export function retext(item, t) {
+	// The line cleared clears the picture, as an edit of its own, so that
+	// undo brings the text back.
+	if ([...t.text].length === 0) {
+		item.pencil.replace(0, [], 'cleared', { ...t });
+		return settext(item, t, { base: item.base, notes: [] });
+	}
 	const r = textof(t, item.name);
 	item.opts.pad = t.pad;
-	item.pencil.replace(r.width, r.bits, 'text');
+	item.pencil.replace(r.width, r.bits, 'text', { ...t });
 	return settext(item, t, r);
 }
 
@@ -120,7 +138,9 @@ function textof(t, name) {
 		return drawtext({ ...t, most: cropwidth(t.pad) });
 	} catch (e) {
 		if (e.wide) {
-			const { width, bits } = e.wide;
+			const { width, bits, fit } = e.wide;
+			// The limit in the words said of every picture too wide.
+			e.message = `${toowide(width, t.pad)}: the first ${fit} characters fit. What can be taken of it is offered under Pictures.`;
 			const pic = picture(width, 10, (x, y) => bits[y * width + x]);
 			const opts = { ...defaults, fit: 'top', pad: t.pad };
 			e.wide = { name, pic, opts, width };

@@ -4,7 +4,7 @@
 import { problems, readbmp } from '../pictures/bmpinfo.mjs';
 import { compile, convert } from '../module/core.mjs';
 import { pixels } from '../listing/readback.mjs';
-import { ground, remake, widest, writebmp } from '../pictures/remake.mjs';
+import { ground, remake, toowide, widest, writebmp } from '../pictures/remake.mjs';
 import { nameprefix } from '../listing/syntax.mjs';
 
 let ids = 0;
@@ -102,7 +102,7 @@ export function inked(item) {
 	const p = item.pencil, pad = item.opts.pad;
 	const w = Math.ceil(p.width / pad) * pad;
 	if (w > widest)
-		throw new RangeError(`${p.width} pixels wide, ${w} once padded; dbpix reads at most ${widest}.`);
+		throw new RangeError(`${toowide(p.width, pad)}.`);
 	const ink = new Uint8Array(w * 10);
 	for (let y = 0; y < 10; y++)
 		ink.set(p.bits.subarray(y * p.width, (y + 1) * p.width), y * w);

@@ -5,6 +5,7 @@ import { binary } from '../listing/bin.mjs';
 import { cfonttables, writecarray } from '../listing/carray.mjs';
 import { fonttables } from '../listing/fonttable.mjs';
 import { goodprefix, restyle } from '../listing/syntax.mjs';
+import { empty } from './drawn.mjs';
 
 const ascii = new TextDecoder('latin1');
 
@@ -94,10 +95,10 @@ function tables() {
 
 // Every item's listing in the list's order, each under its own labels, in
 // the syntax and bit order of o, then the tables of each font table in it:
-// one file that assembles.
+// one file that assembles; a text cleared has none.
 export function combined(o) {
 	const fonts = tables().map(({ table: t, glyphs }) => fonttables(o.syntax ?? 'asis', t.prefix, glyphs, t.widths, t.first, t.last));
-	return items.map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('') + fonts.join('');
+	return items.filter((item) => !empty(item)).map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('') + fonts.join('');
 }
 
 // The name of item's C array: its label prefix without the _ROW.
@@ -114,9 +115,9 @@ function rowsof(item) {
 }
 
 // Every item as a C array in the list's order, in layout (carray.mjs's),
-// then the tables of each font table in it.
+// then the tables of each font table in it; a text cleared has none.
 export function carrays(layout) {
-	const pics = items.map((item) => ({ name: cname(item), width: rowsof(item)[0].length, rows: rowsof(item) }));
+	const pics = items.filter((item) => !empty(item)).map((item) => ({ name: cname(item), width: rowsof(item)[0].length, rows: rowsof(item) }));
 	const fonts = tables().map(({ table: t, glyphs }) => cfonttables(t.prefix, glyphs, t.widths, t.first, t.last));
 	return writecarray(pics, layout, fonts.join(''));
 }

@@ -8,12 +8,21 @@ import { decode, decodetiles } from '../pictures/decode.mjs';
 import { builtins, openfont } from '../text/fonts.mjs';
 import { allframes } from '../pictures/frames.mjs';
 import { readlisting } from '../listing/readback.mjs';
-import { columns, defaults, ground } from '../pictures/remake.mjs';
+import { columns, defaults, ground, toowide } from '../pictures/remake.mjs';
 import { nameprefix } from '../listing/syntax.mjs';
 import { badsplit, cropwidth, pieces } from '../pictures/wide.mjs';
 import { found, made, newitem, picture, run } from './item.mjs';
 
 export const biggest = 64 * 1024 * 1024; // bytes in a file, or unpacked from one
+
+// Why the too wide picture w (as fromfile's RangeError holds it) is too
+// wide, in the words said of every one.
+export function widewords(w) {
+	return `${w.pic && w.width !== w.pic.width ? 'made ten rows high, ' : ''}${toowide(w.width, w.opts.pad)}`;
+}
+
+// The options a picture is remade with until the person changes them.
+export const fresh = () => ({ ...defaults });
 
 // Throws an Error saying why the file bytes is not taken when it is empty
 // or bigger than the page takes.
@@ -114,7 +123,9 @@ export async function fromfile(file, bytes, o, order, width = 0, blob = null) {
 		const all = await decodetiles(bytes);
 		const g = ground(all, o.threshold, o.alpha);
 		const opts = { ...o, invert: g === 'dark' };
-		throw Object.assign(e, { wide: { name, bytes, pic: all, opts, ground: g, width: columns(all, opts) } });
+		const wide = { name, bytes, pic: all, opts, ground: g, width: columns(all, opts) };
+		// In the words of every picture too wide, its padding counted.
+		throw Object.assign(e, { wide, message: `${widewords(wide)}.` });
 	}
 	// An item of the picture pic named n, the file shown beside the BMP made of it.
 	// The frames of a picture are read alike, with the background of the first.

@@ -13,6 +13,7 @@ export class Pencil {
 		this.done = []; // the edits made, the last one last
 		this.undone = []; // those undone, the last one undone last
 		this.stroke = null;
+		this.note = null; // what the picture was made from, kept by replace
 	}
 
 	// Whether the pixel at column x of row y (the top row 0) is ink.
@@ -76,13 +77,15 @@ export class Pencil {
 		return true;
 	}
 
-	// Replaces the whole picture by width columns of bits; replacements of
-	// the same kind in a row are one edit, so that a line typed is undone
-	// at once, and a text replaces a picture with no edits yet as no edit.
-	replace(width, bits, kind = 'all') {
+	// Replaces the whole picture by width columns of bits, made from note
+	// (kept as this.note, and put back with the picture by undo and redo);
+	// replacements of the same kind in a row are one edit, so that a line
+	// typed is undone at once, and a text replaces a picture with no edits
+	// yet as no edit.
+	replace(width, bits, kind = 'all', note = this.note) {
 		this.end();
 		const last = this.done[this.done.length - 1];
-		const now = { width, bits: Uint8Array.from(bits) };
+		const now = { width, bits: Uint8Array.from(bits), note };
 		// A picture not edited yet is replaced with nothing to undo: a text
 		// typed, before the pencil touches it.
 		if (this.done.length === 0 && kind === 'text')
@@ -90,9 +93,10 @@ export class Pencil {
 		else if (last && last.kind === 'replace' && last.what === kind && this.undone.length === 0)
 			last.now = now;
 		else
-			this.push({ kind: 'replace', what: kind, was: { width: this.width, bits: this.bits }, now });
+			this.push({ kind: 'replace', what: kind, was: { width: this.width, bits: this.bits, note: this.note }, now });
 		this.width = width;
 		this.bits = Uint8Array.from(bits);
+		this.note = note;
 	}
 
 	// Undoes the last edit; returns whether there was one.
@@ -155,6 +159,7 @@ export class Pencil {
 			const p = forward ? e.now : e.was;
 			this.width = p.width;
 			this.bits = Uint8Array.from(p.bits);
+			this.note = p.note;
 		}
 	}
 

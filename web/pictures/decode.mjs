@@ -3,14 +3,14 @@
 // and at their structure so that a damaged one is refused in every browser.
 // The widest picture read: the tool's, and a canvas's in every browser.
 import { damage, kind } from './check.mjs';
-import { widest } from './remake.mjs';
+import { toowide, widest } from './remake.mjs';
 
 export const most = 64 * 1024 * 1024; // pixels in a picture
 
 // Why a picture w x h is not read, or null when it can be.
 function refuse({ width, height }) {
 	if (width > widest)
-		return `${width} pixels wide; dbpix reads at most ${widest}.`;
+		return `${toowide(width)}.`;
 	if (width * height > most || height > widest)
 		return `too big to read here: ${width} × ${height} pixels.`;
 	return null;

@@ -5,6 +5,22 @@ import { inkof } from './dither.mjs';
 import { orient } from './orient.mjs';
 
 export const widest = 32767; // the tool's width is a 16-bit signed number
+
+// The widest width that, padded to a multiple of pad, the tool still reads:
+// 32760 for 8, 32764 for 4.
+export function padwidest(pad) {
+	return Math.floor(widest / pad) * pad;
+}
+
+// Why a picture of columns is too wide, in the words said wherever one is:
+// padded to a multiple of pad, when it is padded.
+export function toowide(columns, pad = 0) {
+	if (!pad)
+		return `${columns} columns: dbpix reads at most ${widest}`;
+	const padded = Math.ceil(columns / pad) * pad;
+	const once = padded !== columns ? `, ${padded} once padded to a multiple of ${pad}` : '';
+	return `${columns} columns${once}: dbpix reads at most ${widest}, so at most ${padwidest(pad)} padded to a multiple of ${pad}`;
+}
 export const rows = 10;
 
 // from and span: the columns kept of the ten rows made, all when span is 0.
@@ -120,7 +136,7 @@ export function remake(pic, o = defaults) {
 	const from = Math.min(o.from ?? 0, m), span = o.span ? Math.min(o.span, m - from) : m - from;
 	const padded = Math.ceil(span / o.pad) * o.pad;
 	if (padded > widest)
-		throw new RangeError(`${padded} pixels wide${padded !== w ? ` once made ten rows high and padded` : ''}; dbpix reads at most ${widest}.`);
+		throw new RangeError(`${m !== w ? 'made ten rows high, ' : ''}${toowide(span, o.pad)}.`);
 	// Grey levels, a transparent pixel taken as the background's.
 	const g = new Float32Array(w * h);
 	for (let k = 0; k < w * h; k++) {

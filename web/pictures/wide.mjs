@@ -1,13 +1,11 @@
 // What a picture too wide for the tool can become: its left part cropped
 // to the widest width that pads within the limit, or split into pictures
 // side by side.
-import { widest } from './remake.mjs';
+import { padwidest, toowide } from './remake.mjs';
 
 // The widest width that, padded to a multiple of pad, the tool still reads:
 // 32760 for 8, 32764 for 4.
-export function cropwidth(pad) {
-	return Math.floor(widest / pad) * pad;
-}
+export const cropwidth = padwidest;
 
 // The pieces, { from, span } from left to right, of a picture width columns
 // wide split every each columns; the last holds what is left.
@@ -23,6 +21,6 @@ export function badsplit(each, pad) {
 	if (!Number.isInteger(each) || each < 1)
 		return 'the width to split into is a whole number of columns, 1 or more.';
 	if (each > cropwidth(pad))
-		return `${each} columns padded to a multiple of ${pad} would be more than the ${widest} dbpix reads; at most ${cropwidth(pad)}.`;
+		return `pictures of ${toowide(each, pad)}.`;
 	return null;
 }

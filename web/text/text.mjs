@@ -156,6 +156,6 @@ export function drawtext(t) {
 		notes.push(`In ${f.label}${tall}, the ink of this text reaches ${parts.join(' and ')}, cut off: the listing holds ten rows, here ${base} above the baseline and ${rows - base} below; the baseline moves them.`);
 	}
 	if (r.width > t.most)
-		throw Object.assign(new RangeError(`${r.width} pixels wide, and dbpix reads at most ${t.most} padded to a multiple of ${t.pad}: the first ${r.fit} characters fit. What can be taken of it is offered under Pictures.`), { wide: { width: r.width, bits: r.bits } });
+		throw Object.assign(new RangeError(`${r.width} pixels wide, and dbpix reads at most ${t.most} padded to a multiple of ${t.pad}: the first ${r.fit} characters fit. What can be taken of it is offered under Pictures.`), { wide: { width: r.width, bits: r.bits, fit: r.fit } });
 	return { width: r.width, bits: r.bits, base, notes };
 }

@@ -1,4 +1,5 @@
 // The list of pictures: an entry each, to show, relabel, move and remove it.
+import { empty } from '../model/drawn.mjs';
 import { drop, items, move, rename } from '../model/items.mjs';
 import { thumbnail } from '../listing/preview.mjs';
 import { $, button } from './ui-dom.mjs';
@@ -9,7 +10,7 @@ import { listing, show, shown } from './ui-show.mjs';
 // in an entry, kept in that entry.
 export function list() {
 	keeping($('list'), () => $('list').replaceChildren(...items.map(entry)));
-	$('combined').hidden = items.length === 0;
+	$('combined').hidden = items.every(empty);
 }
 
 // The list's entry for item, at k: what a user does to one picture.

@@ -1,8 +1,9 @@
 // Loading: files and listings made into items and shown, too wide ones offered.
 import { insert } from '../model/items.mjs';
-import { cropped, crops, fromfile, fromlisting, split, splitwidth } from '../model/opened.mjs';
+import { cropped, crops, fresh, fromfile, fromlisting, split, splitwidth, widewords } from '../model/opened.mjs';
 import { $, button, options } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
+import { numberfield, reading, refuse } from './ui-number.mjs';
 import { present } from './ui-show.mjs';
 
 let loads = 0;
@@ -14,6 +15,14 @@ export function add(made, at = null, how = '') {
 		return;
 	insert(made, at);
 	present(made[0], how);
+}
+
+// The width of a C array the person gives, 0 for none; one refused is
+// said beside its field, and none is taken.
+function cwidth() {
+	const r = reading($('cwidth'), 0);
+	refuse($('cwidth'), r.wrong);
+	return r.value ?? 0;
 }
 
 // Loads each of files, saying what is wrong with any of them next to near.
@@ -30,7 +39,8 @@ export async function load(files, near = $('files')) {
 			continue;
 		}
 		try {
-			const got = await fromfile(f.name, bytes, options(), $('order').value, Number($('cwidth').value), f);
+			// Each picture its own options, unless the person chose them for all.
+			const got = await fromfile(f.name, bytes, $('every').checked ? options() : fresh(), $('order').value, cwidth(), f);
 			why.push(...got.filter((item) => item.note).map((item) => `${f.name}: ${item.note}`));
 			made.push(...got);
 		} catch (e) {
@@ -54,7 +64,7 @@ export function offer(wides) {
 		div.setAttribute('role', 'group');
 		div.setAttribute('aria-label', `What to take of ${w.name}`);
 		const say = Object.assign(document.createElement('p'), {
-			textContent: `${w.name} makes ${w.width} columns, more than dbpix reads. Take instead:`,
+			textContent: `${w.name}: ${widewords(w)}. Take instead:`,
 		});
 		const done = (what) => (e) => {
 			let made;
@@ -76,7 +86,15 @@ export function offer(wides) {
 		const label = Object.assign(document.createElement('label'), { htmlFor: each.id, textContent: 'Or split it into pictures of this many columns:' });
 		const ways = document.createElement('p'), cut = document.createElement('p');
 		ways.append(...crops().flatMap((c) => [crop(c), ' ']));
-		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, Number(each.value))), `Split ${w.name}`));
+		const whole = () => {
+			const r = reading(each);
+			refuse(each, r.wrong);
+			if (r.wrong)
+				throw new Error(r.wrong);
+			return r.value;
+		};
+		cut.append(label, ' ', each, ' ', button('Split', done(() => split(w, whole())), `Split ${w.name}`));
+		numberfield(each);
 		div.append(say, ways, cut);
 		return div;
 	}));
@@ -86,7 +104,7 @@ export function offer(wides) {
 // The listing s pasted, from the control near, drawn as the pictures it holds.
 export function readback(s, near) {
 	try {
-		add(fromlisting('pasted', s, $('order').value, Number($('cwidth').value)));
+		add(fromlisting('pasted', s, $('order').value, cwidth()));
 		tell(near);
 	} catch (e) {
 		tell(near, `pasted: ${e.message}`);

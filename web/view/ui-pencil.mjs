@@ -70,11 +70,18 @@ export function cursor(item) {
 	const c = $('preview'), k = parseFloat(c.style.width) / Math.max(1, c.width) || 0;
 	Object.assign($('cursor').style, { left: `${at.x * k}px`, top: `${at.y * k}px`, width: `${k}px`, height: `${k}px` });
 	const ink = w > 0 && pixelat(item, at.x, at.y) ? 'ink' : 'blank';
-	put('at', `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${9 - at.y}: ${ink}.`);
+	// The row named by the label the listing gives it, as beside the preview:
+	// the top row is the label ending in 0.
+	put('at', `Column ${at.x + 1} of ${w}, row ${style(item).prefix}${at.y}: ${ink}.`);
+	buttons(item);
+	$('delete').disabled = w < 1;
+}
+
+// Undo and Redo offered as far as the history of item goes.
+function buttons(item) {
 	const h = history(item);
 	$('undo').disabled = !h.undo;
 	$('redo').disabled = !h.redo;
-	$('delete').disabled = w < 1;
 }
 
 // Scrolls the preview so that the cursor is in sight.
@@ -82,6 +89,13 @@ function insight() {
 	const c = $('preview'), s = $('scroll'), k = c.clientWidth / Math.max(1, c.width);
 	if (at.x * k < s.scrollLeft || (at.x + 1) * k > s.scrollLeft + s.clientWidth)
 		s.scrollLeft = Math.max(0, (at.x + 0.5) * k - s.clientWidth / 2);
+}
+
+// Whether the element e takes text typed, and so undoes its own.
+function typing(e) {
+	if (e instanceof HTMLTextAreaElement || e?.isContentEditable)
+		return true;
+	return e instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit', 'reset', 'file', 'range', 'color'].includes(e.type);
 }
 
 // Wires the pencil's controls, once.
@@ -116,6 +130,9 @@ export function wirepencil() {
 			if (stroke)
 				pencil((p) => (p.end(), false));
 			stroke = null;
+			// The stroke is an edit only now that it has ended.
+			if (shown())
+				buttons(shown());
 		});
 
 	$('undo').addEventListener('click', () => again(true));
@@ -123,16 +140,22 @@ export function wirepencil() {
 	$('insert').addEventListener('click', () => column(true));
 	$('delete').addEventListener('click', () => column(false));
 
+	// Undo and redo from anywhere but a field that has its own, as in any
+	// editor: Ctrl (or Cmd) and Z, Shift too or Y to redo.
+	document.addEventListener('keydown', (e) => {
+		const key = e.key.toLowerCase();
+		if (!(e.ctrlKey || e.metaKey) || e.altKey || (key !== 'z' && key !== 'y') || typing(e.target))
+			return;
+		e.preventDefault();
+		again(key === 'z' && !e.shiftKey);
+	});
+
 	$('scroll').addEventListener('keydown', (e) => {
 		if (!shown())
 			return;
 		const w = shown().grid.width, key = e.key, ctrl = e.ctrlKey || e.metaKey;
 		const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-		if (ctrl && key.toLowerCase() === 'z')
-			again(!e.shiftKey);
-		else if (ctrl && key.toLowerCase() === 'y')
-			again(false);
-		else if (moves[key] && !ctrl) {
+		if (moves[key] && !ctrl) {
 			at.x = Math.max(0, Math.min(w - 1, at.x + moves[key][0]));
 			at.y = Math.max(0, Math.min(9, at.y + moves[key][1]));
 			cursor(shown());

@@ -1,5 +1,7 @@
 // The item shown: the page set up for it, part by part, and those parts.
-import { inkwords, words } from './ui-words.mjs';
+import { empty } from '../model/drawn.mjs';
+import { fresh } from '../model/opened.mjs';
+import { edited, inkwords, words } from './ui-words.mjs';
 import { draw } from '../listing/preview.mjs';
 import { restyle } from '../listing/syntax.mjs';
 import { $, put, setoptions, style } from './ui-dom.mjs';
@@ -7,9 +9,8 @@ import { reveal } from './ui-messages.mjs';
 
 const ascii = new TextDecoder('latin1');
 const shownlines = 200; // more would take longer to lay out than to make
-// The item shown; what was done to make it, in words, said before what it
-// is while present shows it; what makes the list anew, and the parts.
-const now = { item: null, how: '', list: () => {}, parts: [] };
+// The item shown, what makes the list anew, and the parts.
+const now = { item: null, list: () => {}, parts: [] };
 
 // The item shown, or null: the one the controls act on.
 export function shown() {
@@ -28,7 +29,9 @@ export function showwith(list, parts) {
 export function show(item) {
 	now.item = item;
 	now.list();
-	$('picture').hidden = $('output').hidden = !item;
+	$('picture').hidden = !item;
+	// A text cleared has no listing to show or give.
+	$('output').hidden = !item || empty(item);
 	if (!item)
 		return;
 	put('name', item.name);
@@ -48,11 +51,15 @@ export function show(item) {
 // Shows item, saying first in words what was done, how and brings that
 // into view.
 export function present(item, done = '') {
-	now.how = done;
+	hows.set(item, done);
 	show(item);
-	now.how = '';
 	reveal($('said'));
 }
+
+// What was done to make each item, as present was told: said for as long as
+// it is shown, so that the words above the preview stay as they are while
+// the picture is drawn on.
+const hows = new WeakMap();
 
 // The picture opened and the BMP the tool reads, side by side.
 export function pictures(item) {
@@ -73,7 +80,9 @@ export function pictures(item) {
 // In words what was made of item; what the tool printed, its status, and
 // what it cannot tell of a BMP.
 export function report(item) {
-	put('said', `${now.how}${words(item)}`);
+	put('said', `${hows.get(item) ?? ''}${words(item)}${used(item)}`);
+	// Below the pictures, where a line more moves nothing under the pencil.
+	put('edited', edited(item));
 	put('report', item.result.stdout);
 	const status = item.result.status;
 	put('status', `Exit status ${status}${status ? ` (${status - 256} to a Windows shell)` : ''}.`);
@@ -82,11 +91,36 @@ export function report(item) {
 	$('problem-list').replaceChildren(...ps.map((p) => Object.assign(document.createElement('li'), { textContent: p.text })));
 }
 
+// The options a picture was remade with, in words, those its controls show:
+// only those changed from where they start, as invert is said with the ink.
+function used(item) {
+	if (item.kind !== 'image' || !item.opts)
+		return '';
+	const o = item.opts, d = fresh();
+	const said = (id) => $(id).querySelector(`option[value="${o[id]}"]`)?.textContent ?? String(o[id]);
+	const out = [];
+	if (o.dither)
+		out.push(`dithered by ${said('method')}`);
+	if (o.threshold !== d.threshold)
+		out.push(`threshold ${o.threshold}`);
+	if (o.turn !== d.turn)
+		out.push(`turned ${said('turn')}`);
+	if (o.flip !== d.flip)
+		out.push(`flipped ${said('flip')}`);
+	if (!o.alpha)
+		out.push('transparent pixels taken by their colour');
+	if (o.fit !== d.fit)
+		out.push(said('fit'));
+	if (o.pad !== d.pad)
+		out.push(`padded to a multiple of ${o.pad}`);
+	return out.length === 0 ? ' Made with the options as they first are.' : ` Made with these options: ${out.join('; ')}.`;
+}
+
 // The options a picture was remade with, what was found of its ink, and the
 // downloads of the item.
 export function remaking(item) {
 	$('options').hidden = !item.pic;
-	$('bmp-row').hidden = item.kind === 'bmp';
+	$('bmp-row').hidden = item.kind === 'bmp' || empty(item);
 	put('getbmp', `Download ${item.name}.bmp`);
 	put('gettxt', `Download ${item.name}.txt`);
 	put('getbin', `Download ${item.name}.bin, the bytes alone`);

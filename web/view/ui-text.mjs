@@ -1,20 +1,29 @@
 // The text's controls: a line drawn in a font, a font opened, a blank picture.
-import { blank, fromtext, retext } from '../model/drawn.mjs';
+import { blank, blankwidest, empty, fromtext, retext } from '../model/drawn.mjs';
 import { addfont } from '../model/opened.mjs';
 import { $ } from './ui-dom.mjs';
+import { numberfield, reading, refuse, taken } from './ui-number.mjs';
 import { add, offer } from './ui-load.mjs';
+import { reveal } from './ui-messages.mjs';
 import { show, shown } from './ui-show.mjs';
 
 let fonts = 0; // font files taken
 
-// Says each line of why under the text's controls.
+// Says each line of why under the text's controls, or, in the box where,
+// elsewhere; and brings it into view.
 function note(...why) {
-	$('text-messages').replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+	say($('text-messages'), why);
+}
+function say(box, why) {
+	box.replaceChildren(...why.map((w) => Object.assign(document.createElement('p'), { textContent: w })));
+	if (why.length > 0)
+		reveal(box);
 }
 
 // The text and its font as the controls give them, as drawtext takes them.
 export function lettered() {
-	const n = (id, d) => ($(id).value === '' || !Number.isFinite(Number($(id).value)) ? d : Number($(id).value));
+	// A field half typed counts as the number it last took.
+	const n = (id, d) => taken($(id), d);
 	return {
 		text: $('text').value,
 		font: $('font').value === 'system' ? `system:${$('fontname').value.trim()}` : $('font').value,
@@ -39,7 +48,10 @@ function typed(e) {
 		} else {
 			add([fromtext(lettered())]);
 		}
-		note(...shown().notes);
+		if (empty(shown()))
+			note(`${shown().name}: the text is cleared, and its picture and listing with it. Type a line to draw it again; Undo, or Ctrl+Z outside this field, brings back the text before.`);
+		else
+			note(...shown().notes);
 	} catch (err) {
 		note(err.message);
 		if (err.wide)
@@ -57,12 +69,20 @@ function fontrows() {
 // The text's controls set to those of the text item shown; each left alone
 // where it says so already, so that typing goes on where it was.
 export function lettering(item) {
+	// The listing is far below the line typed: a link to it beside the line.
+	$('to-listing').hidden = item.kind !== 'text' || empty(item);
 	if (item.kind !== 'text')
 		return;
 	const t = item.text;
+	// A field being typed in, or refused, is left as the person has it.
 	const set = (id, v) => {
-		if ($(id).value !== String(v))
-			$(id).value = String(v);
+		const e = $(id);
+		if (e === document.activeElement || e.getAttribute('aria-invalid') === 'true')
+			return;
+		if (e.value !== String(v))
+			e.value = String(v);
+		if (e.type === 'number')
+			e.dataset.taken = e.value;
 	};
 	set('text', t.text);
 	set('font', t.font.startsWith('system:') ? 'system' : t.font);
@@ -78,15 +98,27 @@ export function lettering(item) {
 	fontrows();
 }
 
+// The baseline field emptied, for the font's own.
+function clearbaseline() {
+	$('baseline').value = '';
+	$('baseline').dataset.taken = '';
+	refuse($('baseline'));
+}
+
 // Wires the text's controls, once.
 export function wiretext() {
-	for (const id of ['text', 'spacing', 'baseline', 'fontsize', 'textthreshold', 'fontname'])
+	for (const id of ['text', 'fontname'])
 		$(id).addEventListener('input', typed);
+	// An empty baseline is the font's own.
+	for (const [id, empty] of [['spacing'], ['baseline', null], ['fontsize'], ['textthreshold']])
+		numberfield($(id), () => typed(), empty);
+	$('blank-width').max = String(blankwidest);
+	numberfield($('blank-width'));
 	for (const id of ['advance', 'textpad'])
 		$(id).addEventListener('change', typed);
 	$('font').addEventListener('change', () => {
 		fontrows();
-		$('baseline').value = '';
+		clearbaseline();
 		typed();
 	});
 
@@ -101,12 +133,12 @@ export function wiretext() {
 				$('font').append(o);
 				$('font').value = font.key;
 				fontrows();
-				$('baseline').value = '';
-				note(`${f.name}: opened; the text is drawn in it.`);
+				clearbaseline();
+				say($('font-messages'), [`${f.name}: opened; the text is drawn in it.`]);
 				if ($('text').value)
 					typed({ target: $('text') });
 			} catch (err) {
-				note(`${f.name}: ${err.message}`);
+				say($('font-messages'), [`${f.name}: ${err.message}`]);
 			}
 		}
 		e.target.value = '';
@@ -115,8 +147,12 @@ export function wiretext() {
 	});
 
 	$('blank').addEventListener('click', () => {
+		const r = reading($('blank-width'));
+		refuse($('blank-width'), r.wrong);
+		if (r.wrong)
+			return;
 		try {
-			add([blank(Number($('blank-width').value))]);
+			add([blank(r.value)]);
 			note();
 		} catch (err) {
 			note(err.message);

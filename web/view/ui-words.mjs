@@ -1,5 +1,10 @@
 // The page's sentences about an item: what was made of it, and what was
 // found of its ink, in the words a person reads beside the picture.
+import { empty } from '../model/drawn.mjs';
+
+// The sentence each item had before its first edit by hand: said above the
+// preview while it is edited, so that nothing moves under the pencil.
+const before = new WeakMap();
 
 // What was found of the ink of item, a picture remade, in words, for the
 // invert option as it stands; null for any other item.
@@ -18,8 +23,29 @@ export function inkwords(item) {
 		: 'Most of its border is light, so its dark pixels are taken as ink and its background is written as 0s.';
 }
 
-// What was made of item, in a sentence or two of plain words.
+// What was made of item, in a sentence or two of plain words; for a BMP
+// edited by hand, what it was before (see edited for the rest).
 export function words(item) {
+	if (item.was && item.kind !== item.was.kind && before.has(item))
+		return before.get(item);
+	const s = made(item);
+	before.set(item, s);
+	return s;
+}
+
+// What the edits by hand made of item, in a sentence; '' before the first.
+export function edited(item) {
+	const p = item.pencil;
+	// A stroke is an edit from its first pixel, before it ends.
+	if (!item.was || !(p.done.length > 0 || p.stroke?.at.length > 0))
+		return '';
+	const w = item.grid.width, n = Math.ceil(w / 8);
+	const padded = w !== p.width ? ` (${w} once padded)` : '';
+	return `Since edited by hand: the picture drawn, ${p.width} pixels wide${padded} and ten high, is written as a BMP, and from that dbpix wrote ten labelled rows of ${n} DB ${n === 1 ? 'line' : 'lines'} each.`;
+}
+
+// What was made of item as it stands, in a sentence or two.
+function made(item) {
 	const { status } = item.result;
 	if (status === 254)
 		return 'dbpix refused the file: it does not begin with the letters BM, as every BMP does.';
@@ -34,6 +60,8 @@ export function words(item) {
 		first = `The picture, ${item.pic.width} × ${item.pic.height} pixels, was made into a BMP ${w} pixels wide and ten high, and dbpix wrote ${rows}.`;
 	else if (item.kind === 'listing')
 		first = `The listing was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else if (empty(item))
+		first = 'The text is empty, so there is no picture and no listing: type a line to draw it, or Undo to bring back the text before.';
 	else if (item.kind === 'text')
 		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	else if (item.kind === 'glyph')

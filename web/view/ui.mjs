@@ -21,6 +21,7 @@ import { listing, pictures, present, preview, remaking, report, show, showwith, 
 import { lettering, wiretext } from './ui-text.mjs';
 import { wirefonttable } from './ui-fonttable.mjs';
 import { tablechoices } from '../model/fontitems.mjs';
+import { numberfield } from './ui-number.mjs';
 
 // The choices of assembler and font, from the tables that hold them.
 fill('syntax', syntaxes.map((s) => [s.key, s.label]));
@@ -105,3 +106,4 @@ document.addEventListener('drop', (e) => {
 wiretext();
 wirefonttable();
 wirepencil();
+numberfield($('cwidth'), () => {}, 0);
