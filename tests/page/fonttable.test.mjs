@@ -166,7 +166,6 @@ for (const kind of kinds) {
 			['Z-A', 'FONT', 'fixed', '0', 'skip', /^U\+005A "Z"-U\+0041 "A" runs backwards: put the lower code first\.$/],
 			['A', '1FONT', 'fixed', '0', 'skip', /^1FONT: not a label prefix/],
 			['U+0000-U+0FFF', 'FONT', 'fixed', '0', 'default', /^6x10 \(built in\): 4096 glyphs, and a font table takes at most 1024: give a shorter range\.$/],
-			['A', 'FONT', 'ink', '300', 'skip', /^6x10 \(built in\): the glyph of U\+0041 "A" is 305 columns wide, and a font table takes at most 255\.$/],
 		];
 		for (const [range, prefix, width, spacing, missing, message] of cases) {
 			await fill(t, '#range', range);
@@ -179,6 +178,13 @@ for (const kind of kinds) {
 			assert.match(said[0], message);
 			assert.equal(await count(t), 0, range);
 		}
+		// A font whose A is 256 columns wide, the widest glyph a BDF may have.
+		await openfont(t, put('wide.bdf', `STARTFONT 2.1\nFONT wide\nSIZE 8 75 75\nFONTBOUNDINGBOX 256 1 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 1\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n`
+			+ `STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 256 0\nBBX 256 1 0 0\nBITMAP\n${'F'.repeat(64)}\nENDCHAR\nENDFONT\n`));
+		await fill(t, '#range', 'A');
+		assert.deepEqual(await maketable(t), ['wide.bdf: the glyph of U+0041 "A" is 256 columns wide, and a font table takes at most 255.']);
+		assert.equal(await count(t), 0);
+		await pick(t, '#font', '6x10');
 		// A second table under the first one's prefix.
 		await pick(t, '#tablewidth', 'fixed');
 		await fill(t, '#spacing', '0');
@@ -199,8 +205,12 @@ for (const kind of kinds) {
 	test(`${kind}: pictures as C arrays by rows and in columns, image2cpp's bytes for the same pictures, and read back`, { skip: (!fs.existsSync(peer) && 'no image2cpp beside the project') || need('pnmtopng') }, async () => {
 		const files = pbms.map(([name, pbm]) => put(`${name}.png`, execFileSync('pnmtopng', { input: pbm })));
 		const t = await open(browsers[kind]);
-		await pick(t, '#pad', '4');
 		await choose(t, ...files);
+		// Each picture padded to a multiple of 4, so that each keeps its width.
+		for (let k = 0; k < files.length; k++) {
+			await t.p.click(`#list li:nth-child(${k + 1}) .pick`);
+			await pick(t, '#pad', '4');
+		}
 		const ours = {};
 		for (const layout of ['rows', 'columns']) {
 			await pick(t, '#clayout', layout);
