@@ -159,11 +159,10 @@ export async function pick(t, sel, value) {
 	await t.p.select(sel, value);
 }
 
-// The picture the page shows as the preview: its ten rows of '0' and '1',
-// top row first, read off the canvas, and the labels beside it, top first.
-export async function preview(t) {
-	return t.p.evaluate(() => {
-		const c = document.getElementById('preview');
+// The pictures the canvases sel show, one an array of rows of '0' and '1',
+// top row first, read off each canvas pixel for pixel (a dark pixel '1').
+export async function canvasrows(t, sel) {
+	return t.p.$$eval(sel, (cs) => cs.map((c) => {
 		const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
 		const rows = [];
 		for (let y = 0; y < c.height; y++) {
@@ -172,9 +171,31 @@ export async function preview(t) {
 				r += d[4 * (y * c.width + x)] < 128 ? '1' : '0';
 			rows.push(r);
 		}
-		const labels = [...document.querySelectorAll('#labels span')].map((s) => s.textContent);
-		return { rows, labels };
-	});
+		return rows;
+	}));
+}
+
+// The picture the page shows as the preview: its ten rows of '0' and '1',
+// top row first, read off the canvas, and the labels beside it, top first.
+export async function preview(t) {
+	const [rows] = await canvasrows(t, '#preview');
+	const labels = await t.p.$$eval('#labels span', (ss) => ss.map((s) => s.textContent));
+	return { rows, labels };
+}
+
+// Copies the listing shown with the page's Copy button, waits for the page
+// to say so, and pastes it with Ctrl+V where a click on sel puts the focus,
+// as a person does.
+export async function paste(t, sel) {
+	await t.p.click('#copy');
+	await t.p.waitForFunction(() => document.getElementById('copied').textContent === 'Copied.', { timeout: 30000 })
+		.catch((e) => {
+			throw new Error(`the page never said "Copied." after #copy was clicked: ${e.message}`);
+		});
+	await t.p.click(sel);
+	await t.p.keyboard.down('Control');
+	await t.p.keyboard.press('KeyV');
+	await t.p.keyboard.up('Control');
 }
 
 // What the native tool does with the picture file: { stdout, status,

@@ -4,7 +4,7 @@
 // item of the list has a thumbnail of its rows.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { choose, download, everybrowser, examples, kinds, made, native, open, put, rowsof } from './browser.mjs';
+import { canvasrows, choose, download, everybrowser, examples, kinds, made, native, open, put, rowsof } from './browser.mjs';
 
 const browsers = everybrowser();
 
@@ -75,20 +75,12 @@ for (const kind of kinds)
 		await t.p.click('#list li:nth-child(2) .pick');
 		const bmp = await download(t, '#getbmp');
 		const want = [native(`${examples}/glyph.bmp`).listing, native(put('wide.bmp', bmp.bytes)).listing].map((l) => rowsof(l).map((r) => r.slice(0, 48)));
+		const rows = await canvasrows(t, '#list li .thumb canvas');
 		const got = await t.p.$$eval('#list li', (lis) => lis.map((li) => {
-			const c = li.querySelector('.thumb canvas');
-			const r = c.getBoundingClientRect(), box = li.querySelector('.thumb').getBoundingClientRect();
-			const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-			const rows = [];
-			for (let y = 0; y < c.height; y++) {
-				let s = '';
-				for (let x = 0; x < c.width; x++)
-					s += d[4 * (y * c.width + x)] < 128 ? '1' : '0';
-				rows.push(s);
-			}
-			return { rows, height: r.height, width: box.width };
+			const r = li.querySelector('.thumb canvas').getBoundingClientRect(), box = li.querySelector('.thumb').getBoundingClientRect();
+			return { height: r.height, width: box.width };
 		}));
-		assert.deepEqual(got.map((g) => g.rows), want);
+		assert.deepEqual(rows, want);
 		for (const g of got)
 			assert.ok(g.height === 20 && g.width > 0 && g.width <= 100, JSON.stringify(g));
 		await t.p.close();

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, preview, put, rowsof, scratch, sh, start, text } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, outside, paste, preview, put, rowsof, scratch, sh, start, text } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -52,12 +52,7 @@ test('the copy holds the listing as it is shown', async () => {
 	const t = await open(b);
 	await choose(t, `${examples}/glyph.bmp`);
 	await t.p.select('#syntax', 'suffix');
-	await t.p.click('#copy');
-	await t.p.waitForFunction(() => document.getElementById('copied').textContent === 'Copied.');
-	await t.p.click('#pasted');
-	await t.p.keyboard.down('Control');
-	await t.p.keyboard.press('KeyV');
-	await t.p.keyboard.up('Control');
+	await paste(t, '#pasted');
 	const want = sed(seds.suffix, native(`${examples}/glyph.bmp`).listing).toString('latin1');
 	assert.equal(await t.p.$eval('#pasted', (e) => e.value), want.replaceAll('\r\n', '\n'));
 	await t.p.close();

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, preview, put, rowsof, sh, start } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, paste, preview, put, rowsof, sh, start } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -110,12 +110,7 @@ test('what is no listing is refused in words, and what was loaded stays', async 
 test('a listing pasted anywhere on the page is drawn', async () => {
 	const t = await open(b);
 	await choose(t, `${fixtures}/glyph12.bmp`);
-	await t.p.click('#copy');
-	await t.p.waitForFunction(() => document.getElementById('copied').textContent === 'Copied.');
-	await t.p.click('h1');
-	await t.p.keyboard.down('Control');
-	await t.p.keyboard.press('KeyV');
-	await t.p.keyboard.up('Control');
+	await paste(t, 'h1');
 	await t.p.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
 	assert.deepEqual(await names(t), ['glyph12', 'pasted']);
 	const want = native(`${fixtures}/glyph12.bmp`).listing;

@@ -309,6 +309,13 @@ const bad = [
 		sh('bdftopcf', ['-o', f, put('tiny.bdf', tiny)]);
 		return font(t, put('cut.pcf', fs.readFileSync(f).subarray(0, 300)));
 	}, ['cut.pcf: the font is cut short: a table of it lies past its end.']],
+	['an empty font file', (t) => font(t, put('empty.bdf', '')), ['empty.bdf: the file is empty.']],
+	['a font file bigger than the page takes', (t) => {
+		const f = `${scratch()}/big.pcf.gz`;
+		fs.writeFileSync(f, fs.readFileSync(`${misc}/6x10.pcf.gz`));
+		fs.truncateSync(f, 64 * 1024 * 1024 + 1);
+		return font(t, f);
+	}, ['big.pcf.gz: too big: 67108865 bytes, and this page takes at most 67108864.']],
 	['the text cleared: its picture and listing gone, said so', async (t) => {
 		await type(t, 'Hi');
 		await type(t, '');
