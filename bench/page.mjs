@@ -1,44 +1,63 @@
-// The page's cost in headless Chromium: node bench/page.mjs BUILD [PAGE],
-// BUILD the wasm build folder, with puppeteer-core in BUILD/pagetest (ctest's
-// page.npm puts it there), PAGE the page to time (BUILD/dbpix.html unless
-// given). Each picture is chosen through the file input again and again; for
-// each it prints the median and the slowest time from the input's change
-// event to the listing and the preview on the page, laid out; of its parts
-// (the picture's decode, the module's conversion, the layout at the end);
-// of the same run's bare decode of the file (createImageBitmap and
-// getImageData for a picture, reading the bytes for a BMP), and the ratio of
-// the whole to it. Then the module's compile, once a page, and the sizes of
-// the page and the module; then a keystroke in the text field and a pencil
-// stroke on the preview. Figures only: it checks nothing.
+// The page's cost beside image2cpp's, in the same headless browser, Chromium
+// and then Firefox: node bench/page.mjs BUILD [PAGE], BUILD the wasm build
+// folder, with puppeteer-core in BUILD/pagetest (ctest's page.npm puts it
+// there), PAGE the page to time (BUILD/dbpix.html unless given); image2cpp
+// is read from ../shared/peers/image2cpp beside the source tree (or
+// DBPIX_PEERS/image2cpp), as it is, and left out with a line where it is
+// missing.
+//
+// Each picture is chosen through each page's file input again and again,
+// the two pages taking turns run by run, so that both see the same load of
+// the machine; each run is timed from the input's change event to the end
+// of the first frame that shows the result: for dbpix the listing and the
+// preview on the page, for image2cpp its code, its generateOutputString()
+// called as soon as its canvas is added. Frames are not held to the
+// screen's rate, so that the time is the pages' work and not a wait for the
+// next one. It prints, a picture a row, the median and the slowest of
+// each, and the ratio of the medians; then the start of each page (opened
+// to its load event, ready for a file), a keystroke in dbpix's text field
+// and a pencil stroke on its preview, each to the next frame, the module's
+// compile and the sizes. Figures only: it checks nothing.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
 const build = path.resolve(process.argv[2] ?? 'build-wasm');
 const pagefile = path.resolve(process.argv[3] ?? path.join(build, 'dbpix.html'));
 const req = createRequire(path.join(build, 'pagetest', 'node_modules', 'x.js'));
 const puppeteer = (await import(pathToFileURL(req.resolve('puppeteer-core')).href)).default;
-const runs = 30;
+const peers = process.env.DBPIX_PEERS ?? fileURLToPath(new URL('../../shared/peers', import.meta.url));
+const peerfile = path.join(peers, 'image2cpp', 'index.html');
+const peer = fs.existsSync(peerfile);
+const runs = 20, warmups = 3, starts = 10;
+const wait = 30000; // ms for any one thing to happen
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-bench-'));
 process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
 
-// An 8-bit BMP w x 10 of random pixels.
+// An 8-bit BMP w x 10 of random pixels, white (0) and black (1), its rows
+// padded to four bytes as a browser reads them.
 function bmp(w) {
-	const b = Buffer.alloc(54 + 10 * w);
+	const stride = Math.ceil(w / 4) * 4;
+	const b = Buffer.alloc(62 + 10 * stride);
 	b.write('BM');
 	b.writeUInt32LE(b.length, 2);
-	b.writeUInt32LE(54, 10);
+	b.writeUInt32LE(62, 10);
 	b.writeUInt32LE(40, 14);
 	b.writeInt32LE(w, 18);
 	b.writeInt32LE(10, 22);
 	b.writeUInt16LE(1, 26);
 	b.writeUInt16LE(8, 28);
-	for (let k = 54; k < b.length; k++)
-		b[k] = Math.random() < 0.5 ? 0 : 1 + Math.floor(Math.random() * 255);
+	b.writeUInt32LE(10 * stride, 34);
+	b.writeUInt32LE(2, 46);
+	b.writeUInt32LE(0xffffff, 54);
+	for (let y = 0; y < 10; y++)
+		for (let x = 0; x < w; x++)
+			b[62 + y * stride + x] = Math.random() < 0.5 ? 0 : 1;
 	return b;
 }
 
@@ -53,18 +72,27 @@ function crc(b) {
 	return ~c >>> 0;
 }
 
-// A PNG w x 10 of random black and white pixels, RGBA with random
-// transparency when clear is set, RGB otherwise.
-function png(w, clear = false) {
-	const n = clear ? 4 : 3;
-	const raw = Buffer.alloc(10 * (1 + n * w));
-	for (let y = 0; y < 10; y++)
-		for (let x = 0; x < w; x++) {
-			const at = y * (1 + n * w) + 1 + n * x;
-			raw.fill(Math.random() < 0.5 ? 0 : 255, at, at + 3);
-			if (clear)
-				raw[at + 3] = Math.random() < 0.5 ? 0 : 255;
-		}
+// The RGB or RGBA rows of a picture w x h of random pixels: black and white
+// ('plain'), light ink on a dark ground ('dark'), or black and white with
+// random transparency ('clear', RGBA).
+function pixels(w, h, look) {
+	const n = look === 'clear' ? 4 : 3;
+	const px = Buffer.alloc(w * h * n);
+	for (let k = 0; k < w * h; k++) {
+		const ink = Math.random() < (look === 'dark' ? 0.25 : 0.5);
+		px.fill(look === 'dark' ? (ink ? 230 : 20) : ink ? 0 : 255, n * k, n * k + 3);
+		if (n === 4)
+			px[n * k + 3] = Math.random() < 0.5 ? 0 : 255;
+	}
+	return { px, n };
+}
+
+// A PNG w x h of pixels(w, h, look).
+function png(w, h, look = 'plain') {
+	const { px, n } = pixels(w, h, look);
+	const raw = Buffer.alloc(h * (1 + n * w));
+	for (let y = 0; y < h; y++)
+		px.copy(raw, y * (1 + n * w) + 1, y * n * w, (y + 1) * n * w);
 	const chunk = (type, data) => {
 		const b = Buffer.alloc(12 + data.length);
 		b.writeUInt32BE(data.length, 0);
@@ -75,173 +103,236 @@ function png(w, clear = false) {
 	};
 	const head = Buffer.alloc(13);
 	head.writeUInt32BE(w, 0);
-	head.writeUInt32BE(10, 4);
+	head.writeUInt32BE(h, 4);
 	head[8] = 8;
-	head[9] = clear ? 6 : 2;
+	head[9] = n === 4 ? 6 : 2;
 	return Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), chunk('IHDR', head),
 		chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
 }
 
-const jobs = [
-	['16 x 10 PNG', 'a.png', png(16)],
-	['16 x 10 BMP', 'b.bmp', bmp(16)],
-	['2000 x 10 PNG', 'c.png', png(2000)],
-	['clear PNG', 'd.png', png(16, true)],
-	['32767 x 10 BMP', 'e.bmp', bmp(32767)],
-];
+// A picture w x 10 of pixels(w, 10) made by netpbm's tool (pnmtojpeg,
+// ppmtogif), or null where it is not installed.
+function netpbm(tool, w) {
+	const { px } = pixels(w, 10, 'plain');
+	try {
+		return execFileSync(tool, [], { input: Buffer.concat([Buffer.from(`P6 ${w} 10 255\n`), px]), stdio: ['pipe', 'pipe', 'ignore'] });
+	} catch {
+		return null;
+	}
+}
 
-// Put in the page: times each load from the change event of the file input
-// to the end of the load (the page's data-loads), the page then laid out;
-// then the bare decode of the same file.
-function watch() {
-	const w = { runs: [], start: 0, file: null };
-	window.benchwatch = w;
-	document.addEventListener('change', (e) => {
-		if (e.target.id === 'files') {
-			w.start = performance.now();
-			w.file = e.target.files[0];
-		}
-	}, true);
-	new MutationObserver(() => {
+const jobs = [
+	['16 x 10 PNG', 'a.png', png(16, 10)],
+	['16 x 10 BMP', 'b.bmp', bmp(16)],
+	['2000 x 10 PNG', 'c.png', png(2000, 10)],
+	['transparent PNG 40 x 20', 'd.png', png(40, 20, 'clear')],
+	['light-on-dark PNG 24 x 10', 'e.png', png(24, 10, 'dark')],
+	['32767 x 10 BMP', 'f.bmp', bmp(32767)],
+	['200 x 10 GIF', 'g.gif', netpbm('ppmtogif', 200)],
+	['200 x 10 JPEG', 'h.jpg', netpbm('pnmtojpeg', 200)],
+];
+for (const [job, name, bytes] of jobs)
+	if (bytes)
+		fs.writeFileSync(path.join(work, name), bytes);
+	else
+		console.log(`${job}: left out, netpbm is not installed`);
+
+// Put in either page, as it opens: window.bench, with the runs timed so far
+// ({ output, frame }, ms from the change event to the result in the page
+// and to the end of the frame after), frame(f), which calls f with the time
+// at the end of the next frame, and until(n), which waits for n runs.
+function watch(which) {
+	const w = { runs: [], start: 0 };
+	window.bench = w;
+	// The end of the next frame: a task posted from its animation frame runs
+	// once that frame's style, layout and paint are done.
+	w.frame = (f) => requestAnimationFrame(() => {
+		const c = new MessageChannel();
+		c.port1.onmessage = () => f(performance.now());
+		c.port2.postMessage(0);
+	});
+	w.done = () => {
 		if (!w.start)
 			return;
-		const t = performance.now();
-		void document.body.offsetHeight;
-		const u = performance.now();
-		w.runs.push({ total: u - w.start, layout: u - t });
+		const s = w.start, out = performance.now();
 		w.start = 0;
-	}).observe(document.documentElement, { attributes: true, attributeFilter: ['data-loads'] });
-	// The bare decode of the last file, in ms.
-	w.bare = async () => {
-		const f = w.file;
-		const t = performance.now();
-		if (/\.bmp$/.test(f.name)) {
-			await f.arrayBuffer();
-		} else {
-			const b = await createImageBitmap(f, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-			const c = document.createElement('canvas');
-			c.width = b.width;
-			c.height = b.height;
-			const g = c.getContext('2d', { willReadFrequently: true });
-			g.drawImage(b, 0, 0);
-			g.getImageData(0, 0, b.width, b.height);
-			b.close();
-		}
-		return performance.now() - t;
+		w.frame((t) => w.runs.push({ output: out - s, frame: t - s }));
 	};
-}
-
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-	'--disable-component-update', '--disable-sync'];
-if (process.getuid?.() === 0)
-	args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: path.join(work, 'profile'), args });
-const ms = (v) => (v === undefined ? '-' : v.toFixed(2)).padStart(8);
-const stat = (v) => {
-	const s = [...v].sort((a, b) => a - b);
-	return `${ms(s[Math.floor(s.length / 2)])} ${ms(s[s.length - 1])}`;
-};
-const heads = ['whole', 'decode', 'convert', 'layout', 'bare decode', 'ratio'];
-console.log(`${''.padEnd(16)}${heads.map((h) => h.padStart(17)).join('')}`);
-console.log(`${'ms'.padEnd(16)}${'  median slowest'.repeat(heads.length)}`);
-const compiles = [];
-for (const [job, name, bytes] of jobs) {
-	const file = path.join(work, name);
-	fs.writeFileSync(file, bytes);
-	const page = await browser.newPage();
-	await page.goto(pathToFileURL(pagefile).href);
-	await page.evaluate(watch);
-	const input = await page.$('#files');
-	const bare = [];
-	for (let k = 1; k <= runs; k++) {
-		await input.uploadFile(file);
-		await page.waitForFunction((n) => window.benchwatch.runs.length >= n, {}, k);
-		bare.push(await page.evaluate(() => window.benchwatch.bare()));
-		// Each its own item: the list is emptied, as a user would remove it,
-		// and the page left to draw that before the next is chosen.
-		await page.click('#list li button[aria-label^="Remove"]');
-		await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 30)))));
-	}
-	const got = await page.evaluate(() => ({
-		runs: window.benchwatch.runs,
-		...Object.fromEntries(['compile', 'decode', 'convert', 'layout'].map((m) =>
-			[m, performance.getEntriesByName(`dbpix-${m}`).map((e) => e.duration)])),
-	}));
-	compiles.push(...got.compile);
-	const whole = got.runs.map((r) => r.total);
-	// The layout as the page times it, or, where it does not, what is left
-	// of it once the load is over.
-	const layout = got.layout.length ? got.layout : got.runs.map((r) => r.layout);
-	const cols = [whole, got.decode, got.convert, layout, bare, whole.map((v, k) => v / bare[k])];
-	console.log(`${job.padEnd(16)}${cols.map((c) => (c.length ? stat(c) : `${ms()} ${ms()}`)).join('')}`);
-	await page.close();
-}
-
-// A keystroke in the text field of a line of 200 characters, and a pencil
-// stroke on a 2000-column picture: from the page's own input or pointermove
-// event to the preview and the listing on the page, laid out, each timed
-// from a listener of the whole page before the page's own and one after.
-function watchedit() {
-	const w = { runs: [], start: 0 };
-	window.benchedit = w;
-	for (const type of ['input', 'pointermove']) {
-		document.addEventListener(type, () => (w.start = performance.now()), true);
-		document.addEventListener(type, () => {
-			if (!w.start)
-				return;
-			void document.body.offsetHeight;
-			w.runs.push(performance.now() - w.start);
-			w.start = 0;
-		});
-	}
-}
-const line = 'The quick brown fox jumps over the lazy dog, 0123456789. '.repeat(4).slice(0, 200);
-console.log(`${''.padEnd(28)}${'to the page laid out'.padStart(17)}`);
-console.log(`${'ms'.padEnd(28)}  median slowest`);
-for (const [job, font] of [['keystroke, 6x10', '6x10'], ['keystroke, DejaVu Sans 10 px', 'system']]) {
-	const page = await browser.newPage();
-	await page.goto(pathToFileURL(pagefile).href);
-	await page.select('#font', font);
-	await page.type('#text', line);
-	await page.evaluate(watchedit);
-	// At the end of the line, one character out and another in, again and again.
-	for (let k = 0; k < runs; k++) {
-		await page.keyboard.press('Backspace');
-		await page.keyboard.type(String(k % 10));
-	}
-	const got = await page.evaluate(() => window.benchedit.runs);
-	console.log(`${job.padEnd(28)}${stat(got)}`);
-	await page.close();
-}
-{
-	// Blank, so that every move of the stroke sets a pixel.
-	const file = path.join(work, 'pencil.bmp');
-	fs.writeFileSync(file, bmp(2000).fill(0, 54));
-	const page = await browser.newPage();
-	await page.goto(pathToFileURL(pagefile).href);
-	await (await page.$('#files')).uploadFile(file);
-	await page.waitForFunction(() => Number(document.documentElement.dataset.loads ?? 0) > 0);
-	const box = await page.$eval('#preview', (c) => {
-		c.scrollIntoView({ block: 'center' });
-		const b = c.getBoundingClientRect();
-		return { x: b.left, y: b.top + b.height / 2, w: b.width / c.width };
+	w.until = (n, what, ms) => new Promise((resolve, reject) => {
+		const t = setTimeout(() => reject(new Error(`${what}: not shown within ${ms} ms`)), ms);
+		const look = () => (w.runs.length >= n ? (clearTimeout(t), resolve()) : setTimeout(look, 5));
+		look();
 	});
-	await page.evaluate(watchedit);
-	// A stroke along the row, one column a move, as far as the screen shows.
-	await page.mouse.move(box.x + box.w / 2, box.y);
-	await page.mouse.down();
-	for (let k = 1; k <= 3 * runs; k++)
-		await page.mouse.move(box.x + (k + 0.5) * box.w, box.y);
-	await page.mouse.up();
-	const got = await page.evaluate(() => window.benchedit.runs);
-	console.log(`${'pencil stroke, 2000 columns'.padEnd(28)}${stat(got)}`);
-	await page.close();
+	const input = which === 'dbpix' ? 'files' : 'file-input';
+	document.addEventListener('change', (e) => {
+		if (e.target.id === input)
+			w.start = performance.now();
+	}, true);
+	document.addEventListener('DOMContentLoaded', () => {
+		if (which === 'dbpix') {
+			// A load has ended, its listing and preview on the page.
+			new MutationObserver(w.done).observe(document.documentElement, { attributes: true, attributeFilter: ['data-loads'] });
+		} else {
+			// The picture's canvas added, drawn by placeImage: its code asked for at once.
+			new MutationObserver((ms) => {
+				if (w.start && ms.some((m) => m.addedNodes.length)) {
+					window.generateOutputString();
+					w.done();
+				}
+			}).observe(document.getElementById('images-canvas-container'), { childList: true });
+		}
+	});
+	// The start as well: { load, frame } from the page opened.
+	w.opened = () => new Promise((r) => w.frame((t) => r(performance.getEntriesByType('navigation')[0].loadEventEnd)));
 }
 
-await browser.close();
+// Opens in browser which page ('dbpix' or 'image2cpp'), watched; a request
+// to anywhere but the disk fails at once, as on a machine offline.
+async function open(browser, which) {
+	const page = await browser.newPage();
+	try {
+		await page.setRequestInterception(true);
+		page.on('request', (r) => (r.url().startsWith('file:') || r.url().startsWith('data:') || r.url().startsWith('blob:') ? r.continue() : r.abort()));
+	} catch {
+		// Without, the peer's web fonts may be waited for.
+	}
+	await page.evaluateOnNewDocument(watch, which);
+	await page.goto(pathToFileURL(which === 'dbpix' ? pagefile : peerfile).href, { timeout: wait });
+	return page;
+}
+
+// Chooses file in page and waits for the result's frame, then takes it
+// away again, as a user would remove it, and waits for that frame.
+async function once(page, which, file) {
+	await page.bringToFront();
+	const n = await page.evaluate(() => window.bench.runs.length);
+	await (await page.$(which === 'dbpix' ? '#files' : '#file-input')).uploadFile(file);
+	await page.evaluate((n, what, ms) => window.bench.until(n + 1, what, ms), n, `${which}, ${path.basename(file)}`, wait);
+	await page.evaluate((which) => {
+		document.querySelector(which === 'dbpix' ? '#list li button[aria-label^="Remove"]' : '#file-input-column-items .js-remove').click();
+		return new Promise((r) => window.bench.frame(r));
+	}, which);
+}
+
+const ms = (v) => (v === undefined ? '-' : v.toFixed(2)).padStart(8);
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const stat = (v) => (v.length ? `${ms(median(v))} ${ms(Math.max(...v))}` : `${ms()} ${ms()}`);
+const ratio = (a, b) => (a.length && b.length ? (median(a) / median(b)).toFixed(2) : '-').padStart(8);
+
+async function launch(kind) {
+	if (kind === 'firefox')
+		return puppeteer.launch({
+			browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: path.join(work, 'firefox'),
+			extraPrefsFirefox: { 'layout.frame_rate': 0, 'privacy.reduceTimerPrecision': false }, protocolTimeout: 4 * wait,
+		});
+	const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+		'--disable-component-update', '--disable-sync', '--disable-frame-rate-limit', '--disable-gpu-vsync'];
+	if (process.getuid?.() === 0)
+		args.push('--no-sandbox');
+	return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, userDataDir: path.join(work, 'chromium'), args, protocolTimeout: 4 * wait });
+}
+
+if (!peer)
+	console.log(`image2cpp: left out, ${peerfile} is missing`);
+const kinds = ['chromium', ...(fs.existsSync('/usr/bin/firefox-esr') ? ['firefox'] : [])];
+const compiles = [];
+for (const kind of kinds) {
+	const browser = await launch(kind);
+	console.log(`\n${kind}, ${(await browser.version()).trim()}; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+	console.log(`${''.padEnd(26)}${'dbpix output'.padStart(17)}${'image2cpp output'.padStart(17)}${'dbpix frame'.padStart(17)}${'image2cpp frame'.padStart(17)}   ratio`);
+	console.log(`${'ms'.padEnd(26)}${'  median slowest'.repeat(4)}  of frames`);
+	for (const [job, name, bytes] of jobs) {
+		if (!bytes)
+			continue;
+		const file = path.join(work, name);
+		const ours = await open(browser, 'dbpix');
+		const theirs = peer ? await open(browser, 'image2cpp') : null;
+		for (let k = 0; k < warmups + runs; k++) {
+			await once(ours, 'dbpix', file);
+			if (theirs)
+				await once(theirs, 'image2cpp', file);
+		}
+		const got = async (p) => (p ? (await p.evaluate(() => window.bench.runs)).slice(warmups) : []);
+		const a = await got(ours), b = await got(theirs);
+		compiles.push(...await ours.evaluate(() => performance.getEntriesByName('dbpix-compile').map((e) => e.duration)));
+		const fa = a.map((r) => r.frame), fb = b.map((r) => r.frame);
+		console.log(`${job.padEnd(26)}${stat(a.map((r) => r.output))}${stat(b.map((r) => r.output))}${stat(fa)}${stat(fb)}${ratio(fa, fb)}`);
+		await ours.close();
+		await theirs?.close();
+	}
+
+	// The start: each page opened anew, in turns.
+	const opened = { dbpix: [], image2cpp: [] };
+	for (let k = 0; k < starts; k++)
+		for (const which of peer ? ['dbpix', 'image2cpp'] : ['dbpix']) {
+			const p = await open(browser, which);
+			opened[which].push(await p.evaluate(() => window.bench.opened()));
+			await p.close();
+		}
+	console.log(`${'start, to the load event'.padEnd(26)}${''.padStart(34)}${stat(opened.dbpix)}${stat(opened.image2cpp)}${ratio(opened.dbpix, opened.image2cpp)}`);
+
+	// A keystroke at the end of a line of 200 characters in the text field
+	// (one character out and another in, again and again), and a pencil
+	// stroke on a 2000-column picture, from the page's own input or
+	// pointermove event to the end of the next frame.
+	const edit = () => {
+		const w = window.bench;
+		for (const type of ['input', 'pointermove'])
+			document.addEventListener(type, () => {
+				w.start = performance.now();
+				w.done();
+			}, true);
+	};
+	const line = 'The quick brown fox jumps over the lazy dog, 0123456789. '.repeat(4).slice(0, 200);
+	for (const [job, font] of [['keystroke, 6x10', '6x10'], ['keystroke, DejaVu Sans 10', 'system']]) {
+		const page = await open(browser, 'dbpix');
+		await page.select('#font', font);
+		await page.type('#text', line);
+		await page.evaluate(edit);
+		const n = await page.evaluate(() => window.bench.runs.length);
+		for (let k = 0; k < runs; k++) {
+			await page.keyboard.press('Backspace');
+			await page.evaluate((n, ms) => window.bench.until(n, 'a keystroke', ms), n + 2 * k + 1, wait);
+			await page.keyboard.type(String(k % 10));
+			await page.evaluate((n, ms) => window.bench.until(n, 'a keystroke', ms), n + 2 * k + 2, wait);
+		}
+		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
+		console.log(`${job.padEnd(26)}${''.padStart(34)}${stat(got)}`);
+		await page.close();
+	}
+	{
+		// Blank, so that every move of the stroke sets a pixel.
+		const file = path.join(work, 'pencil.bmp');
+		fs.writeFileSync(file, bmp(2000).fill(0, 62));
+		const page = await open(browser, 'dbpix');
+		await page.setViewport({ width: 1600, height: 900 });
+		await (await page.$('#files')).uploadFile(file);
+		await page.evaluate((ms) => window.bench.until(1, 'the blank picture', ms), wait);
+		const box = await page.$eval('#preview', (c) => {
+			c.scrollIntoView({ block: 'center' });
+			const b = c.getBoundingClientRect();
+			return { x: b.left, y: b.top + b.height / 2, w: b.width / c.width, right: Math.min(b.right, innerWidth) };
+		});
+		await page.evaluate(edit);
+		// A stroke along the row, one column a move, as far as the screen shows.
+		await page.mouse.move(box.x + box.w / 2, box.y);
+		await page.mouse.down();
+		const n = await page.evaluate(() => window.bench.runs.length);
+		for (let k = 1; k <= 3 * runs && box.x + (k + 1) * box.w < box.right; k++) {
+			await page.mouse.move(box.x + (k + 0.5) * box.w, box.y);
+			await page.evaluate((n, ms) => window.bench.until(n, 'a pencil move', ms), n + k, wait);
+		}
+		await page.mouse.up();
+		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
+		console.log(`${'pencil stroke, 2000 wide'.padEnd(26)}${''.padStart(34)}${stat(got)}`);
+		await page.close();
+	}
+	await browser.close();
+}
+
 if (compiles.length)
-	console.log(`module compile, once a page: ${stat(compiles).trim().replace(/\s+/, ' ms median, ')} ms slowest`);
+	console.log(`\nmodule compile, once a page: ${stat(compiles).trim().replace(/\s+/, ' ms median, ')} ms slowest`);
 const kib = (f) => `${fs.statSync(f).size} bytes (${(fs.statSync(f).size / 1024).toFixed(1)} KiB)`;
 console.log(`page: ${kib(pagefile)}`);
 console.log(`module, dbpix.wasm: ${kib(path.join(build, 'dbpix.wasm'))}`);
-console.log(`runs of each: ${runs}; ${os.cpus()[0].model}`);
+console.log(`runs of each: ${runs}, after ${warmups}; ${os.cpus().length} x ${os.cpus()[0].model}`);

@@ -137,6 +137,8 @@ export function remake(pic, o = defaults) {
 	const padded = Math.ceil(span / o.pad) * o.pad;
 	if (padded > widest)
 		throw new RangeError(`${m !== w ? 'made ten rows high, ' : ''}${toowide(span, o.pad)}.`);
+	if (h === rows && m === w && !o.dither)
+		return { bmp: direct(data, w, { from, span, padded }, o), width: padded };
 	// Grey levels, a transparent pixel taken as the background's.
 	const g = new Float32Array(w * h);
 	for (let k = 0; k < w * h; k++) {
@@ -158,10 +160,38 @@ export function remake(pic, o = defaults) {
 	return { bmp: writebmp(ink, padded), width: padded };
 }
 
+// The BMP remake makes of a picture ten rows high, kept as wide and not
+// dithered, made in one pass: each pixel's grey level, weighed against the
+// threshold as inkof would, written straight into the BMP's rows, bottom
+// row first. The level is rounded to a float as remake keeps it, so that
+// the two ways give the same bytes.
+function direct(data, w, { from, span, padded }, o) {
+	const { b, offset } = blank(padded);
+	const t = Number(o.threshold), invert = Boolean(o.invert), bg = o.invert ? 0 : 255;
+	for (let y = 0; y < rows; y++) {
+		const row = offset + (rows - 1 - y) * padded;
+		for (let x = 0, k = 4 * (y * w + from); x < span; x++, k += 4) {
+			const a = o.alpha ? data[k + 3] / 255 : 1;
+			const v = Math.fround(grey(data[k], data[k + 1], data[k + 2]) * a + bg * (1 - a));
+			b[row + x] = (v < t) !== invert ? 1 : 0;
+		}
+	}
+	return b;
+}
+
 // An 8-bit BMP of the ten rows in ink (row 0 the top, 1 for ink), width
 // pixels each, width a multiple of 4 so that no row needs padding: a 40-byte
 // info header and two colours, white background at index 0, black ink at 1.
 export function writebmp(ink, width) {
+	const { b, offset } = blank(width);
+	for (let y = 0; y < rows; y++) // bottom row first
+		b.set(ink.subarray(y * width, (y + 1) * width), offset + (rows - 1 - y) * width);
+	return b;
+}
+
+// The BMP writebmp makes, its ten rows of width pixels all background:
+// { b, offset }, offset where its pixels begin.
+function blank(width) {
 	const offset = 14 + 40 + 8, size = width * rows;
 	const b = new Uint8Array(offset + size);
 	const v = new DataView(b.buffer);
@@ -180,7 +210,5 @@ export function writebmp(ink, width) {
 	v.setUint32(46, 2, true);
 	v.setUint32(50, 2, true);
 	b.set([255, 255, 255, 0, 0, 0, 0, 0], 54);
-	for (let y = 0; y < rows; y++) // bottom row first
-		b.set(ink.subarray(y * width, (y + 1) * width), offset + (rows - 1 - y) * width);
-	return b;
+	return { b, offset };
 }

@@ -66,3 +66,11 @@ export function setoptions(o) {
 	$('turn').value = String(o.turn ?? 0);
 	$('flip').value = o.flip ?? 'none';
 }
+
+// Calls f once the next frame is on the screen and the page has nothing
+// more pressing to do (within a tenth of a second): for what a person does
+// not look at first, a thumbnail or a picture's blob: URL, which would
+// otherwise delay the frame that shows the listing.
+export function afterframe(f) {
+	requestAnimationFrame(() => (typeof requestIdleCallback === 'function' ? requestIdleCallback(f, { timeout: 100 }) : setTimeout(f)));
+}

@@ -2,7 +2,7 @@
 import { empty } from '../model/drawn.mjs';
 import { drop, items, move, rename } from '../model/items.mjs';
 import { thumbnail } from '../listing/preview.mjs';
-import { $, button } from './ui-dom.mjs';
+import { $, afterframe, button } from './ui-dom.mjs';
 import { keeping, tell, told } from './ui-messages.mjs';
 import { listing, show, shown } from './ui-show.mjs';
 
@@ -40,7 +40,7 @@ function thumb(item) {
 		span = Object.assign(document.createElement('span'), { className: 'thumb' });
 		span.setAttribute('aria-hidden', 'true');
 		Object.assign(span.style, { width: `${2 * Math.max(1, Math.min(grid.width, 48))}px`, height: '20px' });
-		requestAnimationFrame(() => setTimeout(() => span.append(thumbnail(grid, 48, 2))));
+		afterframe(() => span.append(thumbnail(grid, 48, 2)));
 		thumbs.set(grid, span);
 	}
 	return span;

@@ -17,11 +17,15 @@ export function place(near) {
 }
 
 // Scrolls the element e into the middle of the window, unless all of it is
-// in the window already.
+// in the window already: looked at as the next frame begins, before it is
+// drawn, so that the layout this needs is that frame's own and not one more
+// forced on the page's way there.
 export function reveal(e) {
-	const r = e.getBoundingClientRect();
-	if (r.top < 0 || r.bottom > innerHeight)
-		e.scrollIntoView({ block: 'center' });
+	requestAnimationFrame(() => {
+		const r = e.getBoundingClientRect();
+		if (r.top < 0 || r.bottom > innerHeight)
+			e.scrollIntoView({ block: 'center' });
+	});
 }
 
 // Says next to the control near what is wrong, one line each of why, and

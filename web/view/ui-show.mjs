@@ -4,7 +4,7 @@ import { fresh } from '../model/opened.mjs';
 import { edited, inkwords, words } from './ui-words.mjs';
 import { draw } from '../listing/preview.mjs';
 import { restyle } from '../listing/syntax.mjs';
-import { $, put, setoptions, style } from './ui-dom.mjs';
+import { $, afterframe, put, setoptions, style } from './ui-dom.mjs';
 import { reveal } from './ui-messages.mjs';
 
 const ascii = new TextDecoder('latin1');
@@ -37,13 +37,10 @@ export function show(item) {
 	put('name', item.name);
 	for (const part of now.parts)
 		part(item);
-	// From the start of its conversion to a page laid out, ready to paint.
+	// From the start of its conversion to the page written; the layout is
+	// left to the next frame, which does it once for all that changed.
 	if (item.t0) {
-		const t = performance.now();
-		void document.body.offsetHeight;
-		const u = performance.now();
-		performance.measure('dbpix-layout', { start: t, end: u });
-		performance.measure('dbpix-ready', { start: item.t0, end: u });
+		performance.measure('dbpix-ready', { start: item.t0, end: performance.now() });
 		item.t0 = 0;
 	}
 }
@@ -198,8 +195,13 @@ export function listing(item = now.item) {
 // a data: URL; a larger one, once the listing and the preview are on the
 // screen, from a blob: URL, as the browser takes as long to register it as
 // all the rest; the URL given up once the picture is loaded, or has failed
-// to, as one taken away while it loads leaves the picture cut short.
+// to, as one taken away while it loads leaves the picture cut short. Only
+// the last call for img puts its picture in: a picture typed letter by
+// letter is not loaded over and over, each load cut short by the next.
+const latest = new WeakMap();
 function source(img, bytes, type) {
+	const call = {};
+	latest.set(img, call);
 	if (bytes.length <= 4096) {
 		let s = '';
 		for (let k = 0; k < bytes.length; k += 8192)
@@ -209,8 +211,8 @@ function source(img, bytes, type) {
 	}
 	img.removeAttribute('src');
 	const item = now.item;
-	requestAnimationFrame(() => setTimeout(() => {
-		if (now.item !== item)
+	afterframe(() => {
+		if (now.item !== item || latest.get(img) !== call)
 			return;
 		const u = URL.createObjectURL(new Blob([bytes], { type }));
 		const done = () => {
@@ -221,7 +223,7 @@ function source(img, bytes, type) {
 		img.addEventListener('load', done);
 		img.addEventListener('error', done);
 		img.src = u;
-	}));
+	});
 }
 
 // The type of the picture in bytes, by its first bytes.
