@@ -2,9 +2,21 @@
 // tools for small displays write: the rows one after another, each a whole
 // number of bytes, the first pixel of each byte in its top bit, 1 for ink;
 // its width given, or read from a comment such as // 'name', 16x10px or a
-// #define of a NAME_WIDTH. The text is read by one scan into tokens, so that
-// any text, however long and whatever it holds, costs time in proportion to
-// its length.
+// #define of a NAME_WIDTH. Or, in a file that opens as writecarray's
+// vertical one does, a byte a column of eight rows, the top row in the low
+// bit. The text is read by one scan into tokens, so that any text, however
+// long and whatever it holds, costs time in proportion to its length.
+
+// The layouts of a C file: what the page offers, and the note that opens
+// a file of each, saying how its bytes hold the pixels, which readcarray
+// reads back.
+export const clayouts = [
+	{ key: 'rows', label: 'by rows (Horizontal - 1 bit per pixel)',
+		note: '// Horizontal - 1 bit per pixel: the rows top first, each a whole number of bytes, the first pixel in the top bit' },
+	{ key: 'columns', label: 'in columns (Vertical - 1 bit per pixel)',
+		note: '// Vertical - 1 bit per pixel: a byte a column of eight rows, the top row in the low bit' },
+];
+const notes = Object.fromEntries(clayouts.map((l) => [l.key, l.note]));
 
 // The kinds of token, beside a character of punctuation standing for
 // itself by its code.
@@ -210,12 +222,20 @@ export function iscarray(text) {
 }
 
 // The picture of the bytes of name (their texts in s, each a literal of a
-// byte), width pixels wide and height rows (0 when none was said); size
-// says where the width came from.
-function picture(name, s, width, height, size) {
+// byte), width pixels wide and height rows (0 when none was said), in
+// layout 'rows' or 'columns'; size says where the width came from.
+function picture(name, s, width, height, size, layout) {
 	if (s.length === 0)
 		throw new Error(`${name}: no bytes in it`);
 	const bytes = s.map(literal);
+	if (layout === 'columns') {
+		const h = height || 10, pages = Math.ceil(h / 8);
+		if (bytes.length !== width * pages)
+			throw new Error(`${name}: ${bytes.length} bytes, where ${width} columns of ${h} rows take ${width * pages}`);
+		const rows = Array.from({ length: h }, (_, y) => Array.from({ length: width },
+			(_, x) => (bytes[(y >> 3) * width + x] >> (y & 7)) & 1).join(''));
+		return { name, width, rows };
+	}
 	const stride = Math.ceil(width / 8);
 	const n = bytes.length, whole = Math.floor(n / stride);
 	if (height && n !== stride * height) {
@@ -243,8 +263,9 @@ function picture(name, s, width, height, size) {
 // what was skipped, in words. width is the width of each, or 0 to read it
 // from the comment or the #define before each array; an array whose body
 // holds such comments is a picture for each (as in one array of many
-// bitmaps). Throws an Error saying what is wrong.
-export function readcarray(text, width = 0) {
+// bitmaps); layout as writecarray's, by the note a file opens with. Throws
+// an Error saying what is wrong.
+export function readcarray(text, width = 0, layout = text.startsWith(notes.columns) ? 'columns' : 'rows') {
 	const pics = [], skipped = [];
 	const { tk, arrays: found } = scan(text);
 	const { type } = tk;
@@ -270,6 +291,13 @@ export function readcarray(text, width = 0) {
 		}
 		if (a.table || (values > 0 && names === values)) {
 			skipped.push(`${a.name}, a table of the arrays by name, skipped`);
+			continue;
+		}
+		let named = false;
+		for (let k = a.before[0]; k < a.before[1] && !named; k++)
+			named = type[k] === COMMENT && tk.text(k).trimStart().startsWith(`${a.name}:`);
+		if (named) {
+			skipped.push(`${a.name}, a table its comment names (as a font's widths), skipped`);
 			continue;
 		}
 		if (a.other) {
@@ -321,10 +349,77 @@ export function readcarray(text, width = 0) {
 				throw new Error(`${name}: no width, as no comment before it gives one (such as // 'name', 16x10px); give its width`);
 			const size = width ? 'the width given' : said ? 'its comment' : 'its #define';
 			const h = width ? 0 : said?.height ?? fromdefs?.height ?? 0;
-			pics.push(picture(name, p.bytes, w, h, size));
+			pics.push(picture(name, p.bytes, w, h, size, layout));
 		}
 	}
 	if (pics.length === 0)
 		throw new Error(skipped.length ? `no C array of bytes in it: ${skipped.join('; ')}` : 'no C array of bytes in it');
 	return { pics, notes: skipped };
+}
+
+// The bytes of a picture of rows (top first, strings of '0' and '1', width
+// columns each) in layout 'rows' (a row after another, each a whole number
+// of bytes, the first pixel in the top bit) or 'columns' (a byte a column
+// of eight rows, the top row in the low bit, the columns of the first eight
+// rows left to right, then of the next eight, the last filled with blank
+// rows).
+export function carraybytes(rows, width, layout = 'rows') {
+	const out = [];
+	if (layout === 'columns') {
+		for (let y = 0; y < rows.length; y += 8)
+			for (let x = 0; x < width; x++) {
+				let v = 0;
+				for (let k = 0; k < 8 && y + k < rows.length; k++)
+					v |= (rows[y + k][x] === '1' ? 1 : 0) << k;
+				out.push(v);
+			}
+	} else {
+		for (const r of rows)
+			for (let x = 0; x < width; x += 8)
+				out.push(parseInt(r.slice(x, x + 8).padEnd(8, '0'), 2));
+	}
+	return out;
+}
+
+// The bytes as the lines of a C array's body, sixteen a line.
+function body(bytes) {
+	const hex = bytes.map((v) => `0x${v.toString(16).padStart(2, '0')}`);
+	const lines = [];
+	for (let k = 0; k < hex.length; k += 16)
+		lines.push(`\t${hex.slice(k, k + 16).join(', ')}`);
+	return lines.join(',\n');
+}
+
+// A C file of the pictures pics, each { name, width, rows } (rows top first,
+// '0' and '1'), a const unsigned char array each, with its name and size in
+// a comment before it, in layout as for carraybytes; then the table of them
+// all, allArray, and extra, more C after it.
+export function writecarray(pics, layout = 'rows', extra = '') {
+	let total = 0;
+	const arrays = pics.map((p) => {
+		const bytes = carraybytes(p.rows, p.width, layout);
+		total += bytes.length;
+		return `// '${p.name}', ${p.width}x${p.rows.length}px\nconst unsigned char ${p.name} [] PROGMEM = {\n${body(bytes)}\n};\n`;
+	});
+	const all = `\n// Array of all bitmaps for convenience. (Total bytes used to store images in PROGMEM = ${total})\n`
+		+ `const int allArray_LEN = ${pics.length};\n`
+		+ `const unsigned char* allArray[${pics.length}] = {\n${pics.map((p) => `\t${p.name}`).join(',\n')}\n};\n`;
+	return `${notes[layout]}\n${arrays.join('')}${all}${extra}`;
+}
+
+// The C of a font's tables under prefix, after its glyphs' arrays: glyphs in
+// code order, each { code, name, width }; a code between the first and the
+// last that has none is 0 (a null pointer) and width 0. widths, whether to
+// write the widths; first and last, the codes the tables run from and to
+// (those of the first and the last glyph unless given).
+export function cfonttables(prefix, glyphs, widths, first = glyphs[0].code, last = glyphs[glyphs.length - 1].code) {
+	const by = new Map(glyphs.map((g) => [g.code, g]));
+	const codes = Array.from({ length: last - first + 1 }, (_, k) => first + k);
+	let out = `\n// ${prefix}_table: the glyph of each code from ${prefix}_FIRST to ${prefix}_LAST, 0 where there is none\n`
+		+ `#define ${prefix}_FIRST ${first}\n#define ${prefix}_LAST ${last}\n`
+		+ `const unsigned char* const ${prefix}_table[${codes.length}] = {\n${codes.map((c) => `\t${by.get(c)?.name ?? 0}`).join(',\n')}\n};\n`;
+	if (widths)
+		out += `// ${prefix}_widths: the columns of the glyph of each code, 0 where there is none\n`
+			+ `const unsigned char ${prefix}_widths [${codes.length}] PROGMEM = {\n${body(codes.map((c) => by.get(c)?.width ?? 0))}\n};\n`;
+	return out;
 }

@@ -1,6 +1,7 @@
 // A listing read back into its pixels: the tool's own bytes, or text in any
 // of the syntaxes of syntax.mjs, under any labels, many pictures one after
 // another.
+import { syntaxes } from './syntax.mjs';
 
 // The grid of the listing bytes as the tool writes them: { width, bits },
 // bits 1 for each "1", the ten rows one after another in the order written.
@@ -17,7 +18,12 @@ export function pixels(listing) {
 }
 
 const label = /^([A-Za-z_.@][A-Za-z0-9_.@]*?)([0-9]):$/;
-const data = /^(?:DB|\.byte|!byte|\.db|defb)\s+(?:%([01]+)|([01]+)b)$/i;
+const escape = (t) => t.replace(/[.*+?^${}()|[\]\\!]/g, '\\$&');
+const uniq = (a) => [...new Set(a)];
+// A byte of binary digits in any syntax's spelling, with any syntax's form of
+// the digits: the digits in the first group of the form that matched.
+const data = new RegExp(`^(?:${uniq(syntaxes.flatMap((s) => [s.byte, ...s.reads]).map((d) => escape(d.toLowerCase()))).join('|')})\\s+`
+	+ `(?:${uniq(syntaxes.map((s) => `${escape(s.pre)}([01]+)${escape(s.post)}`)).join('|')})$`, 'i');
 
 // The pictures in text, each { prefix, width, rows }, rows the ten rows of
 // '0' and '1' in the order written (the bottom row, number 9, first), the
@@ -82,7 +88,7 @@ export function readlisting(text, order = 'msb') {
 			fail(n, 'a DB line before the first label');
 		if (short)
 			fail(n, 'a DB line after one of fewer than eight pixels in the same row');
-		let d = m[1] ?? m[2];
+		let d = m.slice(1).find((g) => g !== undefined);
 		if (d.length > 8)
 			fail(n, `"${s}" holds more than eight pixels`);
 		short = d.length < 8;

@@ -1,14 +1,33 @@
 // The tool's listing in another assembler's spelling, with the pixels of each
 // byte in the other order, under other labels. The defaults give the tool's
 // own bytes.
+//
+// One entry a syntax: what the page offers (label), how a byte of binary
+// digits is written (byte directive, then pre, the digits, post), the
+// directive of a word and how a name is given a value (equ, for the tables
+// of a font), and what else the reader takes for a byte directive (reads). readback.mjs reads every
+// entry's spellings; a new assembler is one entry here.
+export const syntaxes = [
+	{ key: 'asis', label: 'as it is: DB % (Z80: pasmo, z80asm, GNU as)', byte: 'DB', pre: '%', post: '', word: 'DW', equ: 'EQU', reads: ['defb'] },
+	{ key: 'byte', label: '.byte (6502: ca65, xa, 64tass, dasm)', byte: '.byte', pre: '%', post: '', word: '.word', equ: '=', reads: ['.db'] },
+	{ key: 'acme', label: '!byte (6502: acme)', byte: '!byte', pre: '%', post: '', word: '!word', equ: '=', reads: [] },
+	{ key: 'suffix', label: 'binary with a b suffix (x86: nasm, yasm, fasm)', byte: 'DB', pre: '', post: 'b', word: 'dw', equ: 'equ', reads: [] },
+];
 
-// Each syntax: how a DB line of the digits d is written, after the indent.
-export const syntaxes = {
-	asis: (d) => `DB %${d}`,
-	byte: (d) => `.byte %${d}`,
-	acme: (d) => `!byte %${d}`,
-	suffix: (d) => `DB ${d}b`,
-};
+// The entry of the syntax keyed key.
+export function syntaxof(key) {
+	const s = syntaxes.find((e) => e.key === key);
+	if (!s)
+		throw new Error(`no syntax ${key}`);
+	return s;
+}
+
+// How a DB line of the digits d is written in the syntax keyed key, after
+// the indent.
+export function dataline(key, d) {
+	const s = syntaxof(key);
+	return `${s.byte} ${s.pre}${d}${s.post}`;
+}
 
 // Whether p can start a label in every assembler named: a letter or an
 // underscore, then letters, digits and underscores.
@@ -32,9 +51,9 @@ export function nameprefix(name) {
 export function restyle(text, { syntax = 'asis', order = 'msb', prefix = 'TEXT', comment = false } = {}) {
 	if (syntax === 'asis' && order === 'msb' && prefix === 'TEXT' && !comment)
 		return text;
-	const line = syntaxes[syntax];
+	const s = syntaxof(syntax);
 	const draw = comment ? (d) => ` ; ${d.replaceAll('1', '#').replaceAll('0', '.')}` : () => '';
 	return text
 		.replace(/^TEXT(?=\d:)/gm, () => prefix)
-		.replace(/^    DB %([01]+)/gm, (_, d) => `    ${line(order === 'lsb' ? [...d].reverse().join('') : d)}${draw(d)}`);
+		.replace(/^    DB %([01]+)/gm, (_, d) => `    ${s.byte} ${s.pre}${order === 'lsb' ? [...d].reverse().join('') : d}${s.post}${draw(d)}`);
 }

@@ -2,6 +2,8 @@
 // each under label prefixes of its own, and what is written of them: each
 // listing alone, its bytes, and the one file of them all.
 import { binary } from '../listing/bin.mjs';
+import { cfonttables, writecarray } from '../listing/carray.mjs';
+import { fonttables } from '../listing/fonttable.mjs';
 import { goodprefix, restyle } from '../listing/syntax.mjs';
 import { empty } from './drawn.mjs';
 
@@ -71,9 +73,51 @@ export function listingtext(item, o) {
 	return restyle(ascii.decode(item.result.listing), o);
 }
 
+// The font tables of the glyphs in the list (fontitems.mjs's), each with its
+// glyphs still in the list, in code order, as { table, glyphs }, glyphs
+// { code, label, name, width, rows }.
+function tables() {
+	const by = new Map();
+	for (const item of items)
+		if (item.glyph) {
+			const t = item.glyph.table;
+			if (!by.has(t))
+				by.set(t, []);
+			by.get(t).push(item);
+		}
+	return [...by].map(([table, gs]) => ({
+		table,
+		glyphs: gs.sort((a, b) => a.glyph.code - b.glyph.code).map((item) => ({
+			code: item.glyph.code, label: `${item.prefix}9`, name: cname(item), width: item.pencil?.width ?? item.grid.width, rows: rowsof(item),
+		})),
+	}));
+}
+
 // Every item's listing in the list's order, each under its own labels, in
-// the syntax and bit order of o: one file that assembles; a text cleared
-// has none.
+// the syntax and bit order of o, then the tables of each font table in it:
+// one file that assembles; a text cleared has none.
 export function combined(o) {
-	return items.filter((item) => !empty(item)).map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('');
+	const fonts = tables().map(({ table: t, glyphs }) => fonttables(o.syntax ?? 'asis', t.prefix, glyphs, t.widths, t.first, t.last));
+	return items.filter((item) => !empty(item)).map((item) => listingtext(item, { ...o, prefix: item.prefix })).join('') + fonts.join('');
+}
+
+// The name of item's C array: its label prefix without the _ROW.
+function cname(item) {
+	return item.prefix.replace(/_ROW$/, '');
+}
+
+// The rows of item's listing, top first, '0' and '1'; a glyph's as wide as
+// it is, any other's as wide as its listing.
+function rowsof(item) {
+	const { width, bits } = item.grid;
+	const w = item.glyph ? Math.max(1, item.pencil?.width ?? width) : width;
+	return Array.from({ length: 10 }, (_, y) => Array.from({ length: w }, (_, x) => (x < width ? bits[(9 - y) * width + x] : 0)).join(''));
+}
+
+// Every item as a C array in the list's order, in layout (carray.mjs's),
+// then the tables of each font table in it; a text cleared has none.
+export function carrays(layout) {
+	const pics = items.filter((item) => !empty(item)).map((item) => ({ name: cname(item), width: rowsof(item)[0].length, rows: rowsof(item) }));
+	const fonts = tables().map(({ table: t, glyphs }) => cfonttables(t.prefix, glyphs, t.widths, t.first, t.last));
+	return writecarray(pics, layout, fonts.join(''));
 }

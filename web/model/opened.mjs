@@ -5,7 +5,7 @@
 import { iscarray, readcarray } from '../listing/carray.mjs';
 import { look } from '../pictures/check.mjs';
 import { decode, decodetiles } from '../pictures/decode.mjs';
-import { openfont } from '../text/fonts.mjs';
+import { builtins, openfont } from '../text/fonts.mjs';
 import { allframes } from '../pictures/frames.mjs';
 import { readlisting } from '../listing/readback.mjs';
 import { columns, defaults, ground, rows, toowide } from '../pictures/remake.mjs';
@@ -31,6 +31,11 @@ function sized(bytes) {
 		throw new Error('the file is empty.');
 	if (bytes.length > biggest)
 		throw new Error(`too big: ${bytes.length} bytes, and this page takes at most ${biggest}.`);
+}
+
+// The names of the built-in fonts, the one shown first.
+export function builtinfonts() {
+	return builtins;
 }
 
 // The font in the file named file with the bytes, taken for the texts to

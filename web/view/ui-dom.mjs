@@ -23,6 +23,11 @@ export function button(text, what, name, off = false) {
 	return b;
 }
 
+// Fills the select id with an option for each [value, label] of choices.
+export function fill(id, choices) {
+	$(id).replaceChildren(...choices.map(([value, label]) => new Option(label, value)));
+}
+
 // The output options chosen, for item.
 export function style(item) {
 	return {

@@ -1,5 +1,5 @@
 // What the page gives out: the downloads, and the listing copied.
-import { bytesof, combined, items, listingtext } from '../model/items.mjs';
+import { bytesof, carrays, combined, items, listingtext } from '../model/items.mjs';
 import { $, style } from './ui-dom.mjs';
 import { told } from './ui-messages.mjs';
 import { shown } from './ui-show.mjs';
@@ -42,6 +42,11 @@ export function wiredownloads() {
 	$('getall').addEventListener('click', () => {
 		save('listings.txt', latin(combined({ syntax: $('syntax').value, order: $('order').value, comment: $('comment').checked })), 'text/plain');
 		told($('getall'), `listings.txt, ${items.length} ${items.length === 1 ? 'picture' : 'pictures'}, is offered as a download.`);
+	});
+
+	$('getc').addEventListener('click', () => {
+		save('pictures.h', latin(carrays($('clayout').value)), 'text/plain');
+		told($('getc'), `pictures.h, ${items.length} ${items.length === 1 ? 'array' : 'arrays'}, is offered as a download.`);
 	});
 
 	$('copy').addEventListener('click', async () => {

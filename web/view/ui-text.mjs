@@ -21,7 +21,7 @@ function say(box, why) {
 }
 
 // The text and its font as the controls give them, as drawtext takes them.
-function lettered() {
+export function lettered() {
 	// A field half typed counts as the number it last took.
 	const n = (id, d) => taken($(id), d);
 	return {

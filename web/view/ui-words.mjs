@@ -68,6 +68,8 @@ function made(item) {
 		first = 'The text is empty, so there is no picture and no listing: type a line to draw it, or Undo to bring back the text before.';
 	else if (item.kind === 'text')
 		first = `The text was drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
+	else if (item.kind === 'glyph')
+		first = `${item.glyph.what}, drawn as a picture ${w} pixels wide and ten high, and from that dbpix wrote ${rows}.`;
 	else
 		first = `The picture drawn by hand, ${w} pixels wide and ten high, was written as a BMP, and from that dbpix wrote ${rows}.`;
 	const k = item.problems.length;

@@ -8,8 +8,10 @@
 // and the pencil's controls.
 import { redo, warm } from '../model/item.mjs';
 import { items, replace } from '../model/items.mjs';
-import { remadebmp } from '../model/opened.mjs';
-import { $, options, setoptions } from './ui-dom.mjs';
+import { builtinfonts, remadebmp } from '../model/opened.mjs';
+import { clayouts } from '../listing/carray.mjs';
+import { syntaxes } from '../listing/syntax.mjs';
+import { $, fill, options, setoptions } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
 import { wiredownloads } from './ui-downloads.mjs';
 import { list } from './ui-list.mjs';
@@ -17,7 +19,16 @@ import { add, load, readback } from './ui-load.mjs';
 import { cursor, wirepencil } from './ui-pencil.mjs';
 import { listing, pictures, present, preview, remaking, report, show, showwith, shown } from './ui-show.mjs';
 import { lettering, wiretext } from './ui-text.mjs';
+import { wirefonttable } from './ui-fonttable.mjs';
+import { tablechoices } from '../model/fontitems.mjs';
 import { numberfield } from './ui-number.mjs';
+
+// The choices of assembler and font, from the tables that hold them.
+fill('syntax', syntaxes.map((s) => [s.key, s.label]));
+fill('clayout', clayouts.map((l) => [l.key, l.label]));
+fill('tablewidth', tablechoices().widths.map((w) => [w.key, w.label]));
+fill('missing', tablechoices().missing.map((m) => [m.key, m.label]));
+fill('font', [...builtinfonts().map((f) => [f, `${f}, built in`]), ['system', 'a font of this computer, by its name']]);
 
 // The controls, each wired once.
 
@@ -93,5 +104,6 @@ document.addEventListener('drop', (e) => {
 });
 
 wiretext();
+wirefonttable();
 wirepencil();
 numberfield($('cwidth'), () => {}, 0);
