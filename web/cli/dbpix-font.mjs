@@ -11,7 +11,7 @@ import { runsync } from '../module/host.mjs';
 import { memfs } from '../module/memfs.mjs';
 import { fontcarray, fontlisting, glyphprefix } from '../listing/fonttable.mjs';
 import { goodprefix, syntaxes } from '../listing/syntax.mjs';
-import { writebmp } from '../pictures/remake.mjs';
+import { biggest, writebmp } from '../pictures/remake.mjs';
 import { cropwidth } from '../pictures/wide.mjs';
 import { builtin, builtins, readfont } from '../text/fonts.mjs';
 import { codename, fontglyphs, glyphwidths, lacking, parserange } from '../text/glyphs.mjs';
@@ -92,7 +92,7 @@ let font;
 if (fs.existsSync(fontarg)) {
 	let f;
 	try {
-		f = await readfont(new Uint8Array(fs.readFileSync(fontarg)));
+		f = await readfont(new Uint8Array(fs.readFileSync(fontarg)), biggest);
 	} catch (e) {
 		fail(`${fontarg}: ${e.message}`);
 	}

@@ -8,12 +8,11 @@ import { decode, decodetiles } from '../pictures/decode.mjs';
 import { builtins, openfont } from '../text/fonts.mjs';
 import { allframes } from '../pictures/frames.mjs';
 import { readlisting } from '../listing/readback.mjs';
-import { columns, defaults, ground, rows, toowide } from '../pictures/remake.mjs';
+import { biggest, columns, defaults, ground, rows, toowide } from '../pictures/remake.mjs';
 import { nameprefix } from '../listing/syntax.mjs';
 import { badsplit, cropwidth, pieces } from '../pictures/wide.mjs';
 import { found, made, newitem, picture, run } from './item.mjs';
 
-export const biggest = 64 * 1024 * 1024; // bytes in a file, or unpacked from one
 
 // Why the too wide picture w (as fromfile's RangeError holds it) is too
 // wide, in the words said of every one.

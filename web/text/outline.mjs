@@ -144,19 +144,37 @@ export function line(family, size, t, text, { spacing = 0, base }) {
 	const g = context(1, 1, family, size);
 	g.letterSpacing = `${spacing}px`;
 	const m = g.measureText(text);
-	const width = Math.max(0, Math.ceil(Math.max(m.width - (text ? spacing : 0), m.actualBoundingBoxRight)));
-	if (width > 1 << 20)
-		throw new RangeError(`${width} pixels wide: too long to draw here.`);
-	const bits = new Uint8Array(width * rows);
+	// The advance without the spacing after the last character; the ink may
+	// reach past it. WebKit counts that spacing in the ink's box too, so the
+	// line is drawn as wide as the box says and then cut after its last ink.
+	const advance = Math.max(0, Math.ceil(m.width - (text ? spacing : 0)));
+	const drawn = Math.max(advance, Math.ceil(m.actualBoundingBoxRight));
+	if (drawn > 1 << 20)
+		throw new RangeError(`${drawn} pixels wide: too long to draw here.`);
+	const all = new Uint8Array(drawn * rows);
 	const piece = 8192;
-	for (let from = 0; from < width; from += piece) {
-		const w = Math.min(piece, width - from);
+	let right = 0; // just past the last column of ink
+	for (let from = 0; from < drawn; from += piece) {
+		const w = Math.min(piece, drawn - from);
 		const c = context(w, rows, family, size);
 		c.letterSpacing = `${spacing}px`;
 		c.fillText(text, -from, base);
 		const ink1 = ink(c, t).bits;
-		for (let y = 0; y < rows; y++)
-			bits.set(ink1.subarray(y * w, (y + 1) * w), y * width + from);
+		for (let y = 0; y < rows; y++) {
+			const row = ink1.subarray(y * w, (y + 1) * w);
+			all.set(row, y * drawn + from);
+			for (let x = w - 1; x >= 0 && from + x >= right; x--)
+				if (row[x]) {
+					right = from + x + 1;
+					break;
+				}
+		}
 	}
+	const width = Math.max(advance, right);
+	if (width === drawn)
+		return { width, bits: all };
+	const bits = new Uint8Array(width * rows);
+	for (let y = 0; y < rows; y++)
+		bits.set(all.subarray(y * drawn, y * drawn + width), y * width);
 	return { width, bits };
 }
