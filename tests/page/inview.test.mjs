@@ -61,6 +61,11 @@ for (const kind of kinds) {
 			const m = await t.p.$$eval('#font-messages p', (ps) => ps.map((p) => p.textContent));
 			assert.equal(m.length, 1);
 			assert.match(m[0], said);
+			// The page brings the words into view as its next frame begins.
+			await until(t, 'the words beside "Open a font" brought into the window', () => {
+				const r = document.getElementById('font-messages').getBoundingClientRect();
+				return r.top >= 0 && r.bottom <= innerHeight;
+			}).catch(() => {});
 			const w = await where(t, '#font-messages');
 			assert.ok(inwindow(w), `the words from ${w.top} to ${w.bottom} in a window ${w.height} high`);
 			assert.ok(inwindow(await where(t, '#fontfile')), 'and "Open a font" with them');

@@ -25,7 +25,10 @@ const line = 'The quick brown fox jumps over the lazy dog; '.repeat(4);
 
 for (const kind of kinds)
 	test(`${kind}: a line typed a letter at a time: each picture whole, the last the BMP downloaded`, { timeout: 240000 }, async () => {
-		const t = await open(browsers[kind], undefined, watch);
+		// Put in once the page is loaded (WebDriver runs no script before a
+		// document's own): the page looks up URL.revokeObjectURL at each call.
+		const t = await open(browsers[kind]);
+		await t.p.evaluate(watch);
 		await t.p.select('#font', '6x10');
 		await fill(t, '#text', line);
 		const bmp = await download(t, '#getbmp');

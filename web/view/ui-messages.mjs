@@ -19,13 +19,20 @@ export function place(near) {
 // Scrolls the element e into the middle of the window, unless all of it is
 // in the window already: looked at as the next frame begins, before it is
 // drawn, so that the layout this needs is that frame's own and not one more
-// forced on the page's way there.
+// forced on the page's way there; or after 100 ms where no frame comes, as
+// WebKit draws none for a window it takes for hidden.
 export function reveal(e) {
-	requestAnimationFrame(() => {
+	let done = false;
+	const look = () => {
+		if (done)
+			return;
+		done = true;
 		const r = e.getBoundingClientRect();
 		if (r.top < 0 || r.bottom > innerHeight)
 			e.scrollIntoView({ block: 'center' });
-	});
+	};
+	requestAnimationFrame(look);
+	setTimeout(look, 100);
 }
 
 // Says next to the control near what is wrong, one line each of why, and

@@ -109,6 +109,12 @@ function clearbaseline() {
 export function wiretext() {
 	for (const id of ['text', 'fontname'])
 		$(id).addEventListener('input', typed);
+	// Scrolled at once, not by the fragment, which WebKit follows only in a
+	// frame it draws, and which would put #h-listing in the address.
+	$('to-listing').addEventListener('click', (e) => {
+		e.preventDefault();
+		$('h-listing').scrollIntoView({ block: 'start' });
+	});
 	// An empty baseline is the font's own.
 	for (const [id, empty] of [['spacing'], ['baseline', null], ['fontsize'], ['textthreshold']])
 		numberfield($(id), () => typed(), empty);
