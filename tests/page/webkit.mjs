@@ -134,8 +134,11 @@ class Page {
 				for (const [k, part] of s.split('\t').entries()) {
 					if (k > 0)
 						await page.run(() => document.execCommand('insertText', false, '\t'));
-					if (part)
-						await page.act((a, Key) => [...part].reduce((x, c) => x.keyDown(keycode(Key, c)).keyUp(keycode(Key, c)), a));
+					// A few keys a sequence: WebKit's driver has failed a long one
+					// part way, with no message.
+					const keys = [...part];
+					for (let i = 0; i < keys.length; i += 16)
+						await page.act((a, Key) => keys.slice(i, i + 16).reduce((x, c) => x.keyDown(keycode(Key, c)).keyUp(keycode(Key, c)), a));
 				}
 			},
 		};
