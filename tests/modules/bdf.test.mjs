@@ -7,8 +7,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import test from 'node:test';
 
+import { encodings, widesets, xenc } from './xenc.mjs';
+
 const web = process.env.DBPIX_WEB;
-const { readbdf } = await import(`${web}/text/bdf.mjs`);
+const { charmap, readbdf } = await import(`${web}/text/bdf.mjs`);
 const { readpcf } = await import(`${web}/text/pcf.mjs`);
 
 // A BDF font of the glyphs given as [code, BBX, rows, DWIDTH], with the
@@ -32,6 +34,13 @@ const charsets = [
 	['JISX0201.1976', '0', [[0x5c, 0xa5], [0x7e, 0x203e], [0xb1, 0xff71], [0x41, 0x41], [0xe0, null], [0, 0]]],
 	['KOI8', 'U', [[0xae, 0x255d], [0xbe, 0x256c], [0xa4, 0x454], [0xb4, 0x404], [0xc1, 0x430]]],
 	['KOI8', 'R', [[0xa4, 0x2553], [0xc1, 0x430]]],
+	// The two-byte sets: GBK's small Roman numerals, which GB 2312 lacks,
+	// left out; JIS X 0208's wave dash and minus, not the fullwidth forms
+	// of the browsers' EUC-JP; KS C 5601's euro; no ASCII in any.
+	['GB2312.1980', '0', [[0x2121, 0x3000], [0x3021, 0x554a], [0x2221, null], [0x2a21, null], [0x41, null]]],
+	['JISX0208.1983', '0', [[0x2141, 0x301c], [0x215d, 0x2212], [0x2422, 0x3042], [0x3021, 0x4e9c], [0x2d21, null], [0x7425, 0x51dc], [0x7427, null]]],
+	['KSC5601.1987', '0', [[0x2266, 0x20ac], [0x3021, 0xac00], [0x4a21, 0x4f3d], [0x4921, null]]],
+	['JISX0212.1990', '0', [[0x2237, 0x7e], [0x3021, 0x4e02], [0x7321, null]]],
 	['ISO10646', '1', [[0x20ac, 0x20ac], [0x41, 0x41]]],
 	['FOO', '1', [[0x41, 0x41], [0xc0, null]]],
 ];
@@ -43,8 +52,21 @@ for (const [registry, encoding, codes] of charsets)
 	});
 
 test('a font only of codes of a charset not known here refused in words', () => {
-	assert.throws(() => readbdf(charset('GB2312.1980', '0', [0x2121, 0x3021])), /its charset, GB2312.1980-0, is not one it knows/);
+	assert.throws(() => readbdf(charset('CNS11643.1992', '1', [0x2121, 0x4421])), /its charset, CNS11643.1992-1, is not one it knows/);
 });
+
+// Every code of each two-byte set where X11's .enc file puts it, and no
+// other code taken.
+for (const [registry, encoding, file] of widesets)
+	test(`every code of ${registry}-${encoding} on the code point ${file}.enc gives it`, (t) => {
+		const want = xenc(`${encodings}/large/${file}.enc.gz`);
+		if (!want)
+			return t.skip('xfonts-encodings is not installed');
+		const got = charmap(registry, encoding);
+		const wrong = [...want].filter(([c, cp]) => got.get(c) !== cp).map(([c, cp]) => `${c.toString(16)}: ${got.get(c)?.toString(16)}, not ${cp.toString(16)}`);
+		assert.deepEqual(wrong, []);
+		assert.deepEqual([...got.keys()].filter((c) => !want.has(c)).map((c) => c.toString(16)), [], 'codes the .enc leaves out');
+	});
 
 // Debian's fonts in those charsets, read as PCF and as pcf2bdf's BDF: the
 // euro of ISO 8859-16 is at its own code point, and both readers agree.
@@ -55,6 +77,11 @@ const installed = [
 	['ter-u12n_koi8-u.pcf.gz', 0x255d, 0x40e, 63],
 	['ter-u12n_iso-8859-9.pcf.gz', 0x130, 0xdd, 63],
 	['7x14-JISX0201.1976-0.pcf.gz', 0xff71, 0xb1, 0],
+	// The default character, code 0x2121, is the ideographic space.
+	['gb16st.pcf.gz', 0x554a, 0x2170, 0x3000],
+	['hanglm16.pcf.gz', 0xac00, 0x41, 0x3000],
+	['k14.pcf.gz', 0x301c, 0xff5e, 0x3000],
+	['jiskan16.pcf.gz', 0x3042, 0x41, 0x3000],
 ];
 for (const [file, has, lacks, dflt] of installed)
 	test(`${file}: U+${has.toString(16)} drawn, U+${lacks.toString(16)} not`, (t) => {

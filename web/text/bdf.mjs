@@ -6,7 +6,7 @@
 // left column x columns right of the pen and its bottom row y rows above the
 // baseline (below it when y is negative); fallback the code point of the
 // glyph drawn for a character the font lacks, or null.
-import { charsets } from './charsets.mjs';
+import { charsets, widesets } from './charsets.mjs';
 
 const biggest = 256; // the widest or tallest glyph taken
 export const budget = 1 << 26; // the pixels of all the glyphs of a font
@@ -25,22 +25,62 @@ export function charmap(registry, encoding) {
 	if (name === '-' || name === 'iso10646-1' || charsets[name] === '')
 		return null;
 	if (!maps.has(name)) {
-		const map = new Map();
-		for (let c = 0; c < (Object.hasOwn(charsets, name) ? 256 : 128); c++)
-			map.set(c, c);
-		if (!Object.hasOwn(charsets, name))
-			map.unknown = `${registry}-${encoding}`;
-		else
-			for (const d of charsets[name].split(' ')) {
-				const [c, cp] = d.split(':');
-				if (cp === '')
-					map.delete(parseInt(c, 16));
-				else
-					map.set(parseInt(c, 16), parseInt(cp, 16));
-			}
+		let map;
+		if (Object.hasOwn(widesets, name))
+			map = widemap(widesets[name]);
+		else {
+			map = new Map();
+			for (let c = 0; c < (Object.hasOwn(charsets, name) ? 256 : 128); c++)
+				map.set(c, c);
+			if (!Object.hasOwn(charsets, name))
+				map.unknown = `${registry}-${encoding}`;
+			else
+				except(map, charsets[name]);
+		}
 		maps.set(name, map);
 	}
 	return maps.get(name);
+}
+
+// Puts the exceptions list (CODE:CP, CODE: or FIRST-LAST: for codes left
+// out, in hexadecimal) on map.
+function except(map, list) {
+	for (const d of list.split(' ')) {
+		const [c, cp] = d.split(':');
+		const [a, b = a] = c.split('-').map((x) => parseInt(x, 16));
+		if (cp !== '')
+			map.set(a, parseInt(cp, 16));
+		else
+			for (let k = a; k <= b; k++)
+				map.delete(k);
+	}
+}
+
+// The codes of a two-byte set of 94 x 94 (charsets.mjs's widesets) on their
+// code points: all of them read by the browser's decoder at once, each EUC
+// byte pair followed by a line feed, which no decoder takes into a pair,
+// so that a pair it cannot read costs only its own place.
+function widemap(w) {
+	if (typeof w === 'string')
+		w = widesets[w];
+	const lead = w.lead ? [parseInt(w.lead, 16)] : [];
+	const each = lead.length + 3;
+	const bytes = new Uint8Array(94 * 94 * each);
+	for (let k = 0; k < 94 * 94; k++) {
+		bytes.set(lead, k * each);
+		bytes[k * each + lead.length] = 0xa1 + Math.floor(k / 94);
+		bytes[k * each + lead.length + 1] = 0xa1 + (k % 94);
+		bytes[k * each + lead.length + 2] = 0x0a;
+	}
+	const read = new TextDecoder(w.decoder).decode(bytes).split('\n');
+	const map = new Map();
+	for (let k = 0; k < 94 * 94; k++) {
+		const cp = read[k]?.codePointAt(0);
+		if (cp !== undefined && cp !== 0xfffd && read[k].length === String.fromCodePoint(cp).length)
+			map.set(((0x21 + Math.floor(k / 94)) << 8) | (0x21 + (k % 94)), cp);
+	}
+	except(map, w.except);
+	return map;
 }
 
 // Why a font holds no glyph, its codes read through map.

@@ -59,3 +59,19 @@ export const charsets = {
 	'tis620.2533-1': '7f: 80: 81: 82: 83: 84: 85: 86: 87: 88: 89: 8a: 8b: 8c: 8d: 8e: 8f: 90: 91: 92: 93: 94: 95: 96: 97: 98: 99: 9a: 9b: 9c: 9d: 9e: 9f: a0: a1:e01 a2:e02 a3:e03 a4:e04 a5:e05 a6:e06 a7:e07 a8:e08 a9:e09 aa:e0a ab:e0b ac:e0c ad:e0d ae:e0e af:e0f b0:e10 b1:e11 b2:e12 b3:e13 b4:e14 b5:e15 b6:e16 b7:e17 b8:e18 b9:e19 ba:e1a bb:e1b bc:e1c bd:e1d be:e1e bf:e1f c0:e20 c1:e21 c2:e22 c3:e23 c4:e24 c5:e25 c6:e26 c7:e27 c8:e28 c9:e29 ca:e2a cb:e2b cc:e2c cd:e2d ce:e2e cf:e2f d0:e30 d1:e31 d2:e32 d3:e33 d4:e34 d5:e35 d6:e36 d7:e37 d8:e38 d9:e39 da:e3a db: dc: dd: de: df:e3f e0:e40 e1:e41 e2:e42 e3:e43 e4:e44 e5:e45 e6:e46 e7:e47 e8:e48 e9:e49 ea:e4a eb:e4b ec:e4c ed:e4d ee:e4e ef:e4f f0:e50 f1:e51 f2:e52 f3:e53 f4:e54 f5:e55 f6:e56 f7:e57 f8:e58 f9:e59 fa:e5a fb:e5b fc: fd: fe: ff:',
 	'viscii1.1-1': '2:1eb2 5:1eb4 6:1eaa 14:1ef6 19:1ef8 1e:1ef4 80:1ea0 81:1eae 82:1eb0 83:1eb6 84:1ea4 85:1ea6 86:1ea8 87:1eac 88:1ebc 89:1eb8 8a:1ebe 8b:1ec0 8c:1ec2 8d:1ec4 8e:1ec6 8f:1ed0 90:1ed2 91:1ed4 92:1ed6 93:1ed8 94:1ee2 95:1eda 96:1edc 97:1ede 98:1ee4 99:1ece 9a:1ecc 9b:1ec8 9c:1ee6 9d:168 9e:1ee4 9f:1ef2 a0:d5 a1:1eaf a2:1eb1 a3:1eb7 a4:1ea5 a5:1ea7 a6:1ea9 a7:1ead a8:1ebd a9:1eb9 aa:1ebf ab:1ec1 ac:1ec3 ad:1ec5 ae:1ec7 af:1ed1 b0:1ed3 b1:1ed5 b2:1ed7 b3:1ee0 b4:1a0 b5:1ed9 b6:1edc b7:1edf b8:1ec5 b9:1ef0 ba:1ee8 bb:1eea bc:1eec bd:1a1 be:1edb bf:1af c4:1ea2 c5:102 c6:1eb3 c7:1eb5 cb:1eb4 ce:128 cf:1ef3 d0:110 d1:1ee9 d5:1ea1 d6:1ef7 d7:1eeb d8:1eed db:1ef9 dc:1ef5 de:1ee1 df:1b0 e4:1ea3 e5:103 e6:1eef e7:1eab eb:1eb5 ee:129 ef:1ec9 f0:111 f1:1ef1 f6:1ecf f7:1ecd f8:1ee5 fb:169 fc:1ee7 fe:1ee3 ff:1eee',
 };
+
+// The two-byte charsets of 94 x 94 codes, row and column each 0x21 to 0x7E,
+// by the same names, from the same files: each read by the browser's
+// decoder named, the code with 0x8080 set after the byte lead (in
+// hexadecimal; none when empty), but for the codes except lists, CODE:CP as
+// above, CODE: or FIRST-LAST: for codes left out. A name alone is another
+// name of the set it names.
+export const widesets = {
+	'gb2312.1980-0': { decoder: 'gbk', lead: '', except: '2221-2230: 2263-2264: 226f-2270: 227d-227e: 2474-247e: 2577-257e: 2639-2640: 2659-267e: 2742-2750: 2772-277e: 283b-2844: 286a-2923: 2970-2f7e: 577a-577e: 7821-7e7e:' },
+	'jisx0208.1983-0': 'jisx0208.1990-0',
+	'jisx0208.1990-0': { decoder: 'euc-jp', lead: '', except: '2141:301c 2142:2016 215d:2212 2171:a2 2172:a3 222f-2239: 2242-2249: 224c:ac 2251-225b: 226b-2271: 227a-227d: 2321-232f: 233a-2340: 235b-2360: 237b-237e: 2474-247e: 2577-257e: 2639-2640: 2659-267e: 2742-2750: 2772-277e: 2841-2f7e: 4f54-4f7e: 7427-7e7e:' },
+	'jisx0212.1990-0': { decoder: 'euc-jp', lead: '8f', except: '2121-222e: 2237:7e 223a-2241: 2245-226a: 2272-2660: 2666: 2668: 266b: 266d-2670: 267d-2741: 274f-2771: 2821-287e: 2923: 2925: 2927: 292a: 292e: 2931-2940: 2951-297e: 2a39: 2a78-2a7e: 2b3c: 2b44: 2b78-2f7e: 6d64-7e7e:' },
+	'ksc5601.1987-0': { decoder: 'euc-kr', lead: '', except: '2266:20ac 2267:ae 2268-227e: 252b-252f: 253a-2540: 2559-2560: 2579-257e: 2665-267e: 2770-277e: 2825: 2827: 2830: 2a74-2a7e: 2b77-2b7e: 2c42-2c50: 2c72-2f7e: 4921-497e: 7e21-7e7e:' },
+	'ksx1001.1997-0': 'ksc5601.1987-0',
+	'ksx1001.1998-0': 'ksc5601.1987-0',
+};

@@ -212,7 +212,7 @@ function encodings(e, v, glyph, count, map) {
 			if (k >= count)
 				throw new Error(`not a whole PCF font: a code points to glyph ${k} of ${count}.`);
 			const code = (min1 + r) * 256 + min2 + c;
-			const cp = map ? (code < 256 ? map.get(code) : undefined) : code;
+			const cp = map ? map.get(code) : code;
 			if (cp === undefined)
 				continue;
 			glyphs.set(cp, glyph(k));
