@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import test from 'node:test';
 import zlib from 'node:zlib';
 import { glyph, makepcf } from './pcfwrite.mjs';
+import { encodings, xenc } from './xenc.mjs';
 
 const { readpcf } = await import(`${process.env.DBPIX_WEB}/text/pcf.mjs`);
 const misc = '/usr/share/fonts/X11/misc';
@@ -121,14 +122,17 @@ test('a default character of 65533 or 65534 kept', { timeout: 10000 }, () => {
 });
 
 // The code point of each code of charset, from X11's own table of it
-// (xfonts-utils), or null when codes are code points (ISO 10646, or no
-// charset named).
+// (xfonts-utils' map-*, or for a two-byte set the .enc file in
+// xfonts-encodings' large/ that its encodings.dir names), or null when
+// codes are code points (ISO 10646, or no charset named).
 function reference(charset) {
 	if (charset === 'iso10646-1' || charset === 'undefined-undefined')
 		return null;
 	const file = `/usr/share/fonts/X11/util/map-${charset.toUpperCase()}`;
+	const dir = `${encodings}/large/encodings.dir`;
+	const enc = fs.existsSync(dir) && new RegExp(`^${charset.replaceAll('.', '\\.')} (\\S+)$`, 'm').exec(fs.readFileSync(dir, 'latin1'));
 	if (!fs.existsSync(file))
-		return undefined;
+		return enc ? xenc(`${encodings}/large/${enc[1]}`) : undefined;
 	const map = new Map();
 	for (const m of fs.readFileSync(file, 'latin1').matchAll(/^(0x[0-9A-Fa-f]+)\s+(0x[0-9A-Fa-f]+)/gm))
 		map.set(Number(m[1]), Number(m[2]));
@@ -144,6 +148,8 @@ const packages = [
 	['fonts-spleen', /^spleen-.*\.pcf\.gz$/],
 	['xfonts-jmk', /^(modd|neep).*\.pcf\.gz$/],
 	['xfonts-base', /^(6x13|9x15|10x20|cu12|cursor|10x20-ISO8859-16|6x10-KOI8-R)\.pcf\.gz$/],
+	// Chinese, Korean and Japanese: GB 2312, KS C 5601, JIS X 0208.
+	['xfonts-base (Chinese, Korean, Japanese)', /^(gb16fs|gb16st|gb24st|hanglg16|hanglm16|hanglm24|jiskan16|jiskan24|k14)\.pcf\.gz$/],
 ];
 for (const [pkg, files] of packages)
 	test(`${pkg}: the bitmaps pcf2bdf gives`, { timeout: 120000 }, (t) => {
