@@ -6,7 +6,7 @@ import { defaults, toowide } from '../pictures/remake.mjs';
 import { nameprefix } from '../listing/syntax.mjs';
 import { drawtext } from '../text/text.mjs';
 import { cropwidth } from '../pictures/wide.mjs';
-import { inked, newitem, picture, run, topfirst } from './item.mjs';
+import { inked, later, newitem, run, topfirst } from './item.mjs';
 
 // The pixel at column x of row y (the top row 0) of item: 1 for ink.
 export function pixelat(item, x, y) {
@@ -118,7 +118,7 @@ export function empty(item) {
 export function retext(item, t) {
 	// The line cleared clears the picture, as an edit of its own, so that
 	// undo brings the text back.
-	if ([...t.text].length === 0) {
+	if (t.text.length === 0) {
 		item.pencil.replace(0, [], 'cleared', { ...t });
 		return settext(item, t, { base: item.base, notes: [] });
 	}
@@ -132,7 +132,7 @@ export function retext(item, t) {
 // RangeError when it is too wide, whose wide is the text as a picture too
 // wide, as fromfile's is, named name.
 function textof(t, name) {
-	if ([...t.text].length === 0)
+	if (t.text.length === 0)
 		throw new Error('no text: type a line to draw it.');
 	try {
 		return drawtext({ ...t, most: cropwidth(t.pad) });
@@ -141,7 +141,7 @@ function textof(t, name) {
 			const { width, bits, fit } = e.wide;
 			// The limit in the words said of every picture too wide.
 			e.message = `${toowide(width, t.pad)}: the first ${fit} characters fit. What can be taken of it is offered under Pictures.`;
-			const pic = picture(width, 10, (x, y) => bits[y * width + x]);
+			const pic = later(width, 10, bits);
 			const opts = { ...defaults, fit: 'top', pad: t.pad };
 			e.wide = { name, pic, opts, width };
 		}

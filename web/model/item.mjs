@@ -61,14 +61,29 @@ export function run(item) {
 
 // The picture width x height, as one decoded from a file is ({ data,
 // width, height }, RGBA), black where ink(x, y), y the top row 0, is true
-// and white elsewhere: how bits of any kind are given to remake.
+// and white elsewhere: how bits of any kind are given to remake. ink may
+// be the bits themselves, 1 for ink, top row first, width a row.
 export function picture(width, height, ink) {
-	const data = new Uint8ClampedArray(width * height * 4).fill(255);
-	for (let y = 0; y < height; y++)
-		for (let x = 0; x < width; x++)
-			if (ink(x, y))
-				data.fill(0, 4 * (y * width + x), 4 * (y * width + x) + 3);
+	const data = new Uint8ClampedArray(width * height * 4);
+	// A pixel at a time, as four bytes in the machine's own order.
+	const px = new Uint32Array(data.buffer).fill(0xffffffff);
+	const bits = typeof ink === 'function' ? null : ink;
+	for (let y = 0, i = 0; y < height; y++)
+		for (let x = 0; x < width; x++, i++)
+			if (bits ? bits[i] : ink(x, y))
+				px[i] = black;
 	return { data, width, height };
+}
+const black = new Uint32Array(new Uint8Array([0, 0, 0, 255]).buffer)[0];
+
+// The picture of bits as picture() gives it, its pixels made the first time
+// they are read: a text too wide is offered to be cropped or split, which
+// the person may never ask for, and a line of 60,000 letters is 14 MB.
+export function later(width, height, bits) {
+	let data = null;
+	return { width, height, get data() {
+		return (data ??= picture(width, height, bits).data);
+	} };
 }
 
 // An item for the picture pic ({ data, width, height }) remade with the

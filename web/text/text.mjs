@@ -22,14 +22,16 @@ export function baseline(font) {
 // with the baseline at base: { above, below }.
 function cut(gs, base) {
 	let above = 0, below = 0;
-	for (const g of gs)
+	for (const g of gs) {
+		const { start } = inkat(g);
 		for (let y = 0; y < g.h; y++) {
 			const row = base - g.y - g.h + y;
-			if ((row < 0 || row >= rows) && g.bits.subarray(y * g.w, (y + 1) * g.w).includes(1)) {
+			if ((row < 0 || row >= rows) && start[y + 1] > start[y]) {
 				above = Math.max(above, -row);
 				below = Math.max(below, row - rows + 1);
 			}
 		}
+	}
 	return { above, below };
 }
 
@@ -43,34 +45,42 @@ function cell(font) {
 	return font.cell;
 }
 
-// The first and last columns of g that hold ink, or null when none does;
-// found once a glyph, however often it is typed.
+// The ink of the glyph g, found once a glyph however often it is typed:
+// xs the columns of its pixels of ink row by row, those of row y from
+// start[y] to start[y + 1]; ink the first and last columns that hold any,
+// or null when none does.
 const inks = new WeakMap();
-function inked(g) {
-	if (!inks.has(g))
-		inks.set(g, inkof(g));
-	return inks.get(g);
-}
-function inkof(g) {
-	let a = g.w, b = -1;
-	for (let y = 0; y < g.h; y++)
-		for (let x = 0; x < g.w; x++)
-			if (g.bits[y * g.w + x]) {
-				a = Math.min(a, x);
-				b = Math.max(b, x);
-			}
-	return b < 0 ? null : [a, b];
+function inkat(g) {
+	let i = inks.get(g);
+	if (!i) {
+		const bits = g.bits, start = new Int32Array(g.h + 1), xs = [];
+		for (let y = 0; y < g.h; y++) {
+			for (let x = 0; x < g.w; x++)
+				if (bits[y * g.w + x])
+					xs.push(x);
+			start[y + 1] = xs.length;
+		}
+		let a = g.w, b = -1;
+		for (const x of xs) {
+			a = Math.min(a, x);
+			b = Math.max(b, x);
+		}
+		i = { start, xs: Int16Array.from(xs), ink: b < 0 ? null : [a, b] };
+		inks.set(g, i);
+	}
+	return i;
 }
 
-// The glyph font draws for the code point cp, and whether it is its own:
-// a character the font lacks is drawn as its fallback glyph, else as its
-// space, else as blank.
-function glyphof(font, cp) {
-	const g = font.glyphs.get(cp);
-	if (g)
-		return [g, true];
-	const f = font.glyphs.get(font.fallback) ?? font.glyphs.get(32);
-	return [f ?? { adv: cell(font), w: 0, h: 0, x: 0, y: 0, bits: new Uint8Array(0) }, false];
+// The glyph font draws for a character it lacks: its fallback glyph, else
+// its space, else blank; found once a font.
+const blanks = new WeakMap();
+function lacked(font) {
+	let g = blanks.get(font);
+	if (!g) {
+		g = font.glyphs.get(font.fallback) ?? font.glyphs.get(32) ?? { adv: cell(font), w: 0, h: 0, x: 0, y: 0, bits: new Uint8Array(0) };
+		blanks.set(font, g);
+	}
+	return g;
 }
 
 // The ten rows of text in font: { width, bits, missing, fit, cut }, bits 1
@@ -81,45 +91,58 @@ function glyphof(font, cp) {
 // base, the rows above the baseline; advance, 'font' (each glyph's own
 // advance), 'fixed' (every one the font's widest, the glyph centred in it)
 // or 'proportional' (each as wide as its ink, and one blank column).
+// A character costs a look-up and a few sums, and its glyph's ink on the
+// ten rows, the ink of each glyph found once.
 export function layout(font, text, { spacing = 0, base = baseline(font), advance = 'font', most = Infinity } = {}) {
-	const chars = [...text];
-	const missing = new Set();
-	const placed = [];
-	let pen = 0, width = 0, fit = 0;
-	chars.forEach((ch, k) => {
-		const [g, own] = glyphof(font, ch.codePointAt(0));
-		if (!own)
-			missing.add(ch);
+	const missing = new Set(); // code points
+	const used = new Set();
+	const gs = [], ats = [];
+	let pen = 0, width = 0, fit = 0, k = 0;
+	for (let i = 0; i < text.length; k++) {
+		const cp = text.codePointAt(i);
+		i += cp > 0xffff ? 2 : 1;
+		let g = font.glyphs.get(cp);
+		if (!g) {
+			missing.add(cp);
+			g = lacked(font);
+		}
 		let dx = g.x, adv = g.adv;
 		if (advance === 'fixed') {
 			adv = cell(font);
 			dx += Math.floor((adv - g.adv) / 2);
 		} else if (advance === 'proportional') {
-			const ink = inked(g);
+			const { ink } = inkat(g);
 			if (ink) {
 				dx = -ink[0];
 				adv = ink[1] - ink[0] + 2;
 			}
 		}
-		placed.push([g, pen + dx]);
+		used.add(g);
+		gs.push(g);
+		ats.push(pen + dx);
 		width = Math.max(width, pen + adv, pen + dx + g.w);
 		if (width <= most)
 			fit = k + 1;
-		pen += adv + (k < chars.length - 1 ? spacing : 0);
-		pen = Math.max(0, pen);
-	});
-	const over = cut(new Set(placed.map(([g]) => g)), base);
+		// No spacing after the last character.
+		pen = Math.max(0, pen + adv + (i < text.length ? spacing : 0));
+	}
+	const over = cut(used, base);
+	const lacks = [...missing].map((cp) => String.fromCodePoint(cp));
 	if (width > longest)
-		return { width, bits: null, missing: [...missing], fit, cut: over };
+		return { width, bits: null, missing: lacks, fit, cut: over };
 	const bits = new Uint8Array(width * rows);
-	for (const [g, at] of placed) {
+	// Of each glyph only its rows among the ten.
+	for (let n = 0; n < gs.length; n++) {
+		const g = gs[n], at = ats[n], { start, xs } = inkat(g);
 		const top = base - g.y - g.h; // the row of the glyph's top row
 		for (let y = Math.max(0, -top); y < g.h && top + y < rows; y++)
-			for (let x = Math.max(0, -at); x < g.w && at + x < width; x++)
-				if (g.bits[y * g.w + x])
-					bits[(top + y) * width + at + x] = 1;
+			for (let p = start[y]; p < start[y + 1]; p++) {
+				const x = at + xs[p];
+				if (x >= 0 && x < width)
+					bits[(top + y) * width + x] = 1;
+			}
 	}
-	return { width, bits, missing: [...missing], fit, cut: over };
+	return { width, bits, missing: lacks, fit, cut: over };
 }
 
 // A character as a message names it: itself in quotes and its code point.
@@ -143,7 +166,8 @@ export function drawtext(t) {
 	for (const [what, n] of [['letter spacing', t.spacing], ['rows above the baseline', t.base]])
 		if (n !== undefined && n !== null && !Number.isInteger(n))
 			throw new Error(`${what} ${n}: a whole number of pixels, as the rows and columns are.`);
-	const chars = [...t.text];
+	// The characters one by one, for an outline font only.
+	const chars = f.bitmap ? [] : [...t.text];
 	const font = f.bitmap ?? glyphs(f.family, t.size, t.threshold, t.text);
 	const base = t.base ?? baseline(font);
 	const o = { spacing: t.spacing, base, advance: t.advance, most: t.most };
