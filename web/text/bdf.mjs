@@ -1,11 +1,13 @@
 // A BDF font (the X11 text format, as pcf2bdf writes it) read into the
 // page's own shape of a bitmap font:
-//   { name, ascent, descent, fallback, glyphs }
-// glyphs a Map from a code point to { adv, w, h, x, y, bits }: the pen moves
+//   { name, ascent, descent, fallback, glyphs, pixels }
+// glyphs a Map (or what reads as one) from a code point to
+// { adv, w, h, x, y, bits }: the pen moves
 // adv columns; the w x h bitmap (bits, 1 for ink, top row first) has its
 // left column x columns right of the pen and its bottom row y rows above the
 // baseline (below it when y is negative); fallback the code point of the
-// glyph drawn for a character the font lacks, or null.
+// glyph drawn for a character the font lacks, or null; pixels those of all
+// its glyphs. A font may give cell, its widest advance, as well.
 import { charsets, widesets } from './charsets.mjs';
 
 const biggest = 256; // the widest or tallest glyph taken
@@ -206,5 +208,5 @@ export function readbdf(text) {
 	}
 	if (glyphs.size === 0)
 		throw noglyph(map);
-	return { name: props.get('FAMILY_NAME') && !name ? props.get('FAMILY_NAME') : name, ascent, descent, fallback, glyphs };
+	return { name: props.get('FAMILY_NAME') && !name ? props.get('FAMILY_NAME') : name, ascent, descent, fallback, glyphs, pixels: spent };
 }

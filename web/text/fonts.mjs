@@ -119,9 +119,7 @@ export async function openfont(file, bytes, most) {
 	if (f.outline)
 		e.family = await loadface(f.outline);
 	else {
-		let n = 0;
-		for (const g of new Set(f.bitmap.glyphs.values()))
-			n += g.w * g.h;
+		const n = f.bitmap.pixels;
 		if (spent + n > pixelsmost)
 			throw new Error(`the fonts open already and this one hold more than ${pixelsmost} pixels, the most this page keeps; reload it to open others.`);
 		spent += n;

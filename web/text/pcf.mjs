@@ -136,8 +136,15 @@ function metrics(m, v) {
 // it draws. font: the file's bytes, and its bit and byte orders.
 class Glyph {
 	constructor(adv, w, h, x, y, font, o, stride) {
-		Object.assign(this, { adv, w, h, x, y });
-		Object.assign(this, { font, o, stride, unpacked: null });
+		this.adv = adv;
+		this.w = w;
+		this.h = h;
+		this.x = x;
+		this.y = y;
+		this.font = font;
+		this.o = o;
+		this.stride = stride;
+		this.unpacked = null;
 	}
 
 	get bits() {
@@ -155,9 +162,11 @@ class Glyph {
 	}
 }
 
-// The glyph k of the font as a function of k, made the first time it is
-// asked for from the metrics and the bitmaps table b, no more pixels in all
-// than a BDF font may hold.
+// The glyphs of the font by their index k, from the metrics and the
+// bitmaps table b: check(k) throws unless glyph k lies within the page's
+// bounds and within the table, its pixels counted once against a BDF
+// font's budget; glyph(k) the glyph, made the first time it is asked for;
+// spent the pixels of those checked, cell their widest advance.
 function bitmaps(bytes, v, b, list) {
 	const count = b.u32();
 	if (count !== list.count)
@@ -170,40 +179,98 @@ function bitmaps(bytes, v, b, list) {
 	// Within a scan unit, counted from the start of the glyph, the bytes run
 	// the other way when the byte order and the bit order differ.
 	const font = { bytes, msbit, swap: unit > 1 && msbyte !== msbit ? unit - 1 : 0 };
-	const got = new Map();
-	let spent = 0;
-	return (k) => {
-		if (got.has(k))
-			return got.get(k);
-		const l = list.l[k], w = list.w[k], down = list.down[k];
-		const gw = Math.max(0, list.r[k] - l), gh = Math.max(0, list.up[k] + down);
-		if (gw > biggest || gh > biggest)
-			throw new Error(`glyph ${k}: a bitmap of ${gw} x ${gh} pixels; this page takes at most ${biggest} x ${biggest}.`);
-		within(`glyph ${k}`, l, -down, w, (why) => {
-			throw new Error(`${why}.`);
-		});
-		if ((spent += gw * gh) > budget)
-			throw new Error(`too big: its glyphs hold more than ${budget} pixels.`);
-		const stride = Math.ceil(Math.ceil(gw / 8) / pad) * pad;
-		const offset = v.getUint32(offsets + 4 * k, b.le);
-		if (offset + stride * gh > size)
-			throw short();
-		const g = new Glyph(w, gw, gh, l, 0 - down, font, data + offset, stride); // 0 - down: never -0
-		got.set(k, g);
-		return g;
+	const checked = new Uint8Array(count);
+	const made = new Map();
+	const stride = (gw) => Math.ceil(Math.ceil(gw / 8) / pad) * pad;
+	const g = {
+		spent: 0,
+		cell: 0,
+		check(k) {
+			if (checked[k])
+				return;
+			const l = list.l[k], w = list.w[k], down = list.down[k];
+			const gw = Math.max(0, list.r[k] - l), gh = Math.max(0, list.up[k] + down);
+			if (gw > biggest || gh > biggest)
+				throw new Error(`glyph ${k}: a bitmap of ${gw} x ${gh} pixels; this page takes at most ${biggest} x ${biggest}.`);
+			within(`glyph ${k}`, l, -down, w, (why) => {
+				throw new Error(`${why}.`);
+			});
+			if ((g.spent += gw * gh) > budget)
+				throw new Error(`too big: its glyphs hold more than ${budget} pixels.`);
+			if (v.getUint32(offsets + 4 * k, b.le) + stride(gw) * gh > size)
+				throw short();
+			g.cell = Math.max(g.cell, w);
+			checked[k] = 1;
+		},
+		glyph(k) {
+			let one = made.get(k);
+			if (!one) {
+				const l = list.l[k], down = list.down[k];
+				const gw = Math.max(0, list.r[k] - l), gh = Math.max(0, list.up[k] + down);
+				// 0 - down: never -0
+				one = new Glyph(list.w[k], gw, gh, l, 0 - down, font, data + v.getUint32(offsets + 4 * k, b.le), stride(gw));
+				made.set(k, one);
+			}
+			return one;
+		},
 	};
+	return g;
+}
+
+// A font's glyphs by code point, as a Map is read (get, has, size, keys,
+// values, entries), each made when it is first asked for. find(cp): the
+// glyph's index, or -1; codes(): the code points, in the font's order.
+class Glyphs {
+	constructor(find, codes, size, glyph) {
+		Object.assign(this, { find, codes, size, glyph });
+	}
+
+	has(cp) {
+		return this.find(cp) >= 0;
+	}
+
+	get(cp) {
+		const k = this.find(cp);
+		return k < 0 ? undefined : this.glyph(k);
+	}
+
+	keys() {
+		return this.codes();
+	}
+
+	*values() {
+		for (const cp of this.codes())
+			yield this.get(cp);
+	}
+
+	*entries() {
+		for (const cp of this.codes())
+			yield [cp, this.get(cp)];
+	}
+
+	[Symbol.iterator]() {
+		return this.entries();
+	}
+
+	forEach(f) {
+		for (const [cp, g] of this)
+			f(g, cp, this);
+	}
 }
 
 // The glyphs by code point, and the code point of the default character
-// (or null), from the encodings table e through the charset's map.
-function encodings(e, v, glyph, count, map) {
+// (or null), from the encodings table e through the charset's map: each
+// glyph a code names checked once as the font opens, and made only when a
+// text asks for it. Codes that are code points are looked up in the table
+// itself; others through a Map of the code points to the glyphs' indexes.
+function encodings(e, v, glyphs, count, map) {
 	const [min2, max2, min1, max1, dflt] = [e.u16(), e.u16(), e.u16(), e.u16(), e.u16()];
 	if (max2 > 255 || max1 > 255 || min2 > max2 || min1 > max1)
 		throw new Error(`the font's codes run from byte ${min1}, ${min2} to ${max1}, ${max2}: a byte is 0 to 255, and the first no more than the last.`);
 	const cols = max2 - min2 + 1, rows = max1 - min1 + 1;
 	const at = e.take(cols * rows, 2);
-	const glyphs = new Map();
-	let fallback = null;
+	const index = map ? new Map() : null;
+	let fallback = null, size = 0;
 	for (let r = 0; r < rows; r++)
 		for (let c = 0; c < cols; c++) {
 			const k = v.getUint16(at + 2 * (r * cols + c), e.le);
@@ -215,11 +282,32 @@ function encodings(e, v, glyph, count, map) {
 			const cp = map ? map.get(code) : code;
 			if (cp === undefined)
 				continue;
-			glyphs.set(cp, glyph(k));
+			glyphs.check(k);
+			if (index)
+				index.set(cp, k);
+			else
+				size++;
 			if (code === dflt)
 				fallback = cp;
 		}
-	return { glyphs, fallback };
+	const slot = (cp) => {
+		const r = (cp >> 8) - min1, c = (cp & 0xff) - min2;
+		if (!(cp >= 0 && cp <= 0xffff && r >= 0 && r < rows && c >= 0 && c < cols))
+			return -1;
+		const k = v.getUint16(at + 2 * (r * cols + c), e.le);
+		return k === 0xffff ? -1 : k;
+	};
+	function* codes() {
+		for (let r = 0; r < rows; r++)
+			for (let c = 0; c < cols; c++)
+				if (v.getUint16(at + 2 * (r * cols + c), e.le) !== 0xffff)
+					yield (min1 + r) * 256 + min2 + c;
+	}
+	const glyph = (k) => glyphs.glyph(k);
+	const all = index
+		? new Glyphs((cp) => index.get(cp) ?? -1, () => index.keys(), index.size, glyph)
+		: new Glyphs(slot, codes, size, glyph);
+	return { glyphs: all, fallback };
 }
 
 // The font in bytes, a PCF file; throws an Error saying what is wrong.
@@ -235,11 +323,11 @@ export function readpcf(bytes) {
 	if (Math.abs(ascent) > reach || Math.abs(descent) > reach)
 		throw new Error(`the font's ascent ${ascent} and descent ${descent}: this page takes at most ${reach} either way.`);
 	const list = metrics(table(METRICS), v);
-	const glyph = bitmaps(bytes, v, table(BITMAPS), list);
+	const each = bitmaps(bytes, v, table(BITMAPS), list);
 	const map = charmap(props.get('CHARSET_REGISTRY') ?? '', props.get('CHARSET_ENCODING') ?? '');
-	const { glyphs, fallback } = encodings(table(ENCODINGS), v, glyph, list.count, map);
+	const { glyphs, fallback } = encodings(table(ENCODINGS), v, each, list.count, map);
 	if (glyphs.size === 0)
 		throw noglyph(map);
 	const name = typeof props.get('FONT') === 'string' ? props.get('FONT') : '';
-	return { name, ascent, descent, fallback, glyphs };
+	return { name, ascent, descent, fallback, glyphs, pixels: each.spent, cell: each.cell };
 }
