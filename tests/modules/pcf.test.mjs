@@ -68,6 +68,26 @@ test('a font made here reads as pcf2bdf reads it, its default character kept', {
 		same(f.glyphs.get(code), g, `code ${code}`);
 });
 
+// A font of codes in two rows, 0x141 to 0x143 and 0x241 to 0x243, one
+// left empty: its glyphs read as a Map does, and no code outside the rows
+// and columns it holds is found in them (0x140, one column before a row,
+// is not the last of the row before; 0x10141 is not 0x141).
+test('the glyphs of codes in two rows read as a Map, nothing outside them found', () => {
+	const glyphs = [glyph(1, 1), glyph(2, 2), glyph(3, 3), glyph(4, 4), glyph(5, 5)];
+	const f = readpcf(makepcf({ glyphs, codes: { min2: 0x41, max2: 0x43, min1: 1, max1: 2, dflt: 0x141, index: [0, 1, 2, 3, 0xffff, 4] } }));
+	const want = [[0x141, 1], [0x142, 2], [0x143, 3], [0x241, 4], [0x243, 5]];
+	assert.deepEqual([...f.glyphs].map(([cp, g]) => [cp, g.w]), want);
+	assert.deepEqual([...f.glyphs.keys()], want.map(([cp]) => cp));
+	assert.deepEqual([...f.glyphs.values()].map((g) => g.w), want.map(([, w]) => w));
+	assert.equal(f.glyphs.size, 5);
+	assert.equal(new Map(f.glyphs).size, 5);
+	for (const cp of [0x140, 0x144, 0x240, 0x242, 0x244, 0x41, 0x341, 0x10141, -1, 0x141 + 0.5])
+		assert.ok(!f.glyphs.has(cp) && f.glyphs.get(cp) === undefined, `U+${cp.toString(16)} found`);
+	assert.equal(f.glyphs.get(0x243), f.glyphs.get(0x243), 'one glyph, made once');
+	assert.equal(f.fallback, 0x141);
+	assert.equal(f.pixels, 1 + 4 + 9 + 16 + 25);
+});
+
 // Hostile fonts: each refused in words, at once.
 const hostile = [
 	['a property name at a negative offset', { props: [{ name: 'FONT', value: 'x', nameat: 0x80000000 }] }, /properties name a string at 2147483648/],

@@ -292,7 +292,7 @@ function encodings(e, v, glyphs, count, map) {
 		}
 	const slot = (cp) => {
 		const r = (cp >> 8) - min1, c = (cp & 0xff) - min2;
-		if (!(cp >= 0 && cp <= 0xffff && r >= 0 && r < rows && c >= 0 && c < cols))
+		if ((cp & 0xffff) !== cp || r < 0 || r >= rows || c < 0 || c >= cols)
 			return -1;
 		const k = v.getUint16(at + 2 * (r * cols + c), e.le);
 		return k === 0xffff ? -1 : k;
