@@ -4,8 +4,7 @@
 // its picture until typed again, undone back to the line before.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
-import { everybrowser, fill, fixtures, kinds, open, put, text, until } from './browser.mjs';
+import { everybrowser, fill, fixtures, kinds, open, put, test, text, until } from './browser.mjs';
 
 const browsers = everybrowser();
 const misc = '/usr/share/fonts/X11/misc/6x10.pcf.gz';

@@ -17,6 +17,11 @@ export const driver = '/usr/bin/WebKitWebDriver';
 export const xserver = '/usr/bin/Xvfb';
 const minibrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
+// Whether an error is the driver's own failure, not the page's or the test's:
+// WebKitGTK's driver has lost a page's web process (an unknown error, "Could
+// not parse script result", or none at all) or the session with it.
+export const lost = (e) => ['WebDriverError', 'NoSuchSessionError', 'NoSuchWindowError'].includes(e?.name);
+
 // Whether WebKit can be tried here.
 export const have = () => [driver, xserver, minibrowser].every((f) => fs.existsSync(f));
 
@@ -378,8 +383,8 @@ export async function startwebkit(scratch) {
 	for (let k = 0; ; k++) {
 		port = await freeport();
 		drv = spawn(driver, [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-		drv.stdout.on('data', (d) => (log += d));
-		drv.stderr.on('data', (d) => (log += d));
+		drv.stdout.on('data', (d) => (log = (log + d).slice(-65536)));
+		drv.stderr.on('data', (d) => (log = (log + d).slice(-65536)));
 		const up = new Promise((ok) => {
 			const look = () => net.connect(port, '127.0.0.1').on('connect', function () {
 				this.destroy();
@@ -397,13 +402,25 @@ export async function startwebkit(scratch) {
 		}
 	}
 	const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] } });
-	const b = { pages: 0 };
+	const b = { pages: 0, lost: false };
+	// A command the driver failed on its own account says what the driver
+	// and the browser under it last wrote (a web process that ended, say),
+	// and the next page opens in a fresh MiniBrowser.
+	const executor = new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`));
+	const execute = executor.execute.bind(executor);
+	executor.execute = (cmd) => execute(cmd).catch((e) => {
+		if (lost(e)) {
+			b.lost = true;
+			e.message = `${e.message || 'no message'} (${cmd.getName()}; WebKit's log ends: ${JSON.stringify(log.slice(-1500))})`;
+		}
+		throw e;
+	});
 	// A session on a fresh MiniBrowser, its first window the home one that
 	// stays open while pages come and go.
 	const begin = async () => {
-		const session = await within(60000, 'no WebDriver session', WebDriver.createSession(new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`)), caps));
+		const session = await within(60000, 'no WebDriver session', WebDriver.createSession(executor, caps));
 		await session.manage().setTimeouts({ script: 120000 });
-		Object.assign(b, { session, home: await session.getWindowHandle() });
+		Object.assign(b, { session, home: await session.getWindowHandle(), lost: false });
 		b.current = b.home;
 		await place();
 	};
@@ -419,7 +436,7 @@ export async function startwebkit(scratch) {
 		// hang"); and a new one where the driver dropped the session, so
 		// that one case's loss is not the next's.
 		async newPage() {
-			let alive = ++b.pages <= 4;
+			let alive = ++b.pages <= 4 && !b.lost;
 			if (alive)
 				alive = await b.session.getWindowHandle().then(() => true, (e) => {
 					if (e.name !== 'NoSuchSessionError')
