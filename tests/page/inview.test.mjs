@@ -90,6 +90,26 @@ for (const kind of kinds) {
 		await t.p.close();
 	});
 
+	test(`${kind}: the link to the listing clicked before the page has drawn the line: the listing stays where the link put it`, async () => {
+		const t = await small(kind);
+		await t.p.evaluate(() => window.scrollTo(0, 0));
+		// The line and the click in one task, as a quick hand on a slow
+		// machine gives them: the words above the preview are still to be
+		// brought into view when the link is followed.
+		await t.p.evaluate(() => {
+			const e = document.getElementById('text');
+			e.value = 'Hello';
+			e.dispatchEvent(new Event('input', { bubbles: true }));
+			document.getElementById('to-listing').click();
+		});
+		// Past the page's next frame and its 100 ms for a window with none.
+		await t.p.evaluate(() => new Promise((r) => setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(r)), 300)));
+		const l = await where(t, '#h-listing');
+		assert.ok(Math.abs(l.top) <= 1, `the listing's heading at ${l.top}, not at the top of the window`);
+		assert.match(await listing(t), /^\n?TEXT9:\n {4}DB %/);
+		await t.p.close();
+	});
+
 	test(`${kind}: a line cleared: its picture, listing and downloads gone, said so; typed again, back; undone, the line before`, async () => {
 		const t = await open(browsers[kind]);
 		await fill(t, '#text', 'abc');
