@@ -7,10 +7,9 @@
 // the page's table does not say otherwise.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
 import { widesets } from '../../web/text/charsets.mjs';
 import { encodings, xenc } from '../modules/xenc.mjs';
-import { download, everybrowser, fill, kinds, native, open, put, rowsof, scratch, sh, until } from './browser.mjs';
+import { download, everybrowser, fill, kinds, native, open, put, rowsof, scratch, sh, test, until } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
 const browsers = everybrowser();
