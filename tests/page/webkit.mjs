@@ -259,32 +259,52 @@ class Page {
 		if (!found.length)
 			return null;
 		const page = this;
+		let el = found[0];
+		// The click itself, or two or three in a row (count) as a person
+		// selects a word or all of a field.
+		const press = async (count) => {
+			await page.settle(el);
+			if (count === 1) {
+				await el.click();
+			} else {
+				await page.run((e) => e.scrollIntoView({ block: 'center', inline: 'nearest' }), el);
+				await page.act((a) => {
+					a.move({ origin: el });
+					for (let k = 0; k < count; k++)
+						a.press().release();
+					return a;
+				});
+			}
+		};
 		return {
-			el: found[0],
+			get el() {
+				return el;
+			},
 			// A file input given files as a person chooses them.
 			uploadFile: async (...files) => {
-				await found[0].sendKeys(files.map((f) => path.resolve(f)).join('\n'));
+				await el.sendKeys(files.map((f) => path.resolve(f)).join('\n'));
 				await page.sync();
 			},
-			// A click, or two or three in a row (count) as a person selects
-			// a word or all of a field.
+			// A click; on the element found anew where the page has put a new
+			// one in its place since, as puppeteer's click by selector would.
 			click: async ({ count = 1 } = {}) => {
-				await page.settle(found[0]);
-				if (count === 1) {
-					await found[0].click();
-				} else {
-					await page.run((e) => e.scrollIntoView({ block: 'center', inline: 'nearest' }), found[0]);
-					await page.act((a) => {
-						a.move({ origin: found[0] });
-						for (let k = 0; k < count; k++)
-							a.press().release();
-						return a;
-					});
+				for (let k = 0; ; k++) {
+					try {
+						await press(count);
+						break;
+					} catch (e) {
+						if (e.name !== 'StaleElementReferenceError' || k === 2)
+							throw e;
+						const again = await page.d.findElements(By.css(sel));
+						if (!again.length)
+							throw e;
+						el = again[0];
+					}
 				}
 				await page.sync();
 			},
 			type: async (s) => {
-				await page.run((e) => e.focus(), found[0]);
+				await page.run((e) => e.focus(), el);
 				await page.keyboard.type(s);
 			},
 		};
