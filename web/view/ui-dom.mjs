@@ -11,6 +11,13 @@ export function put(id, text) {
 		e.textContent = text;
 }
 
+// Sets the attribute name of the element e to value, unless it is so
+// already, as put does a text.
+export function attr(e, name, value) {
+	if (e.getAttribute(name) !== value)
+		e.setAttribute(name, value);
+}
+
 // A button reading text that does what; named name for a screen reader.
 export function button(text, what, name, off = false) {
 	const b = document.createElement('button');
