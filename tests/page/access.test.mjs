@@ -2,8 +2,8 @@
 // every control reached and worked by the keyboard alone, and the page
 // readable at 200 % zoom without scrolling it sideways.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, put, start, until, violations } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, messages, native, open, put, start, test, until, violations } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

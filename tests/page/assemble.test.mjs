@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, native, open, put, rowsof, start } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, native, open, put, rowsof, start, test } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

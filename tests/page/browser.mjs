@@ -8,9 +8,9 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before } from 'node:test';
+import { after, before, test as nodetest } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { have as havewebkit, startwebkit } from './webkit.mjs';
+import { have as havewebkit, lost, startwebkit } from './webkit.mjs';
 
 const need = (v) => {
 	if (!process.env[v])
@@ -33,6 +33,25 @@ export function scratch() {
 	return d;
 }
 process.on('exit', () => folders.forEach((d) => fs.rmSync(d, { recursive: true, force: true })));
+
+// A case, as node:test's test runs it; but one that WebKit's driver failed on
+// its own account (it lost the page's web process or the session, which
+// WebKitGTK's does now and then on a busy machine) runs once more, in a
+// fresh MiniBrowser, the first failure said. An assertion, a wait not met
+// or an error of the page's fails at once, as in the other browsers.
+export function test(name, ...rest) {
+	const fn = rest.pop();
+	return nodetest(name, ...rest, async (ctx) => {
+		try {
+			return await fn(ctx);
+		} catch (e) {
+			if (!lost(e))
+				throw e;
+			ctx.diagnostic(`WebKit's driver failed, so the case runs again in a fresh browser: ${e.name}: ${e.message}`);
+			return fn(ctx);
+		}
+	});
+}
 
 // Starts a headless browser, 'chromium', 'firefox' or 'webkit', with a fresh
 // profile, downloading into a folder of its own: { browser, downloads, kind }.

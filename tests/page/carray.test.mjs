@@ -6,9 +6,9 @@
 // gives.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { choose, download, everybrowser, fill, fixtures, kinds, made, messages, native, open, put, rowsof, sh, start } from './browser.mjs';
+import { choose, download, everybrowser, fill, fixtures, kinds, made, messages, native, open, put, rowsof, sh, start, test } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

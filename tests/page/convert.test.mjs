@@ -3,8 +3,8 @@
 // pictures at once in one file.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, made, messages, native, nodevtools, open, outside, problems, put, start, text, until } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, made, messages, native, nodevtools, open, outside, problems, put, start, test, text, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

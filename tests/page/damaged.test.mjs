@@ -3,8 +3,7 @@
 // while sound files from several encoders, animated ones too, are taken.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
-import { choose, download, everybrowser, fixtures, kinds, made, messages, native, open, put } from './browser.mjs';
+import { choose, download, everybrowser, fixtures, kinds, made, messages, native, open, put, test } from './browser.mjs';
 
 const browsers = everybrowser();
 

@@ -9,9 +9,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { choose, download, everybrowser, kinds, native, open, put, rowsof, scratch, sh } from './browser.mjs';
+import { choose, download, everybrowser, kinds, native, open, put, rowsof, scratch, sh, test } from './browser.mjs';
 
 const req = createRequire(path.join(process.env.DBPIX_MODULES, 'x.js'));
 const { intBuffer, GRAY8 } = await import(pathToFileURL(req.resolve('@thi.ng/pixel')).href);

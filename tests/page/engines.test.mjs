@@ -7,8 +7,7 @@
 // page.convert drags a real file into Chromium through the DevTools protocol.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
-import { choose, download, everybrowser, examples, fixtures, kinds, native, open, text } from './browser.mjs';
+import { choose, download, everybrowser, examples, fixtures, kinds, native, open, test, text } from './browser.mjs';
 
 const browsers = everybrowser();
 

@@ -2,8 +2,8 @@
 // before is lost, and the next good file is taken as ever.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, made, messages, native, open, outside, put, scratch, start, text } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, made, messages, native, open, outside, put, scratch, start, test, text } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

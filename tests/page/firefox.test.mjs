@@ -2,8 +2,8 @@
 // same bytes as the native tool for a BMP as it is and for a picture remade.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, preview, problems, put, rowsof, start, text, violations } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, messages, native, open, outside, preview, problems, put, rowsof, start, test, text, violations } from './browser.mjs';
 
 const have = fs.existsSync('/usr/bin/firefox-esr');
 let b;

@@ -10,10 +10,9 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { assemble, assemblers, bdfof, lookup, pbmglyph } from '../modules/fontcheck.mjs';
-import { choose, download, everybrowser, fill, kinds, open, pagefile, pick, preview, put } from './browser.mjs';
+import { choose, download, everybrowser, fill, kinds, open, pagefile, pick, preview, put, test } from './browser.mjs';
 
 const build = path.dirname(pagefile);
 const command = path.join(build, 'dbpix-font.mjs');

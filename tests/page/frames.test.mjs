@@ -3,9 +3,8 @@
 // browsers that can give them; where a browser cannot, the first frame and a
 // message saying so.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { choose, download, everybrowser, kinds, made, messages, native, open, pagefile, patience, put, rowsof, sh } from './browser.mjs';
+import { choose, download, everybrowser, kinds, made, messages, native, open, pagefile, patience, put, rowsof, sh, test } from './browser.mjs';
 
 const browsers = everybrowser();
 

@@ -4,8 +4,8 @@
 // offers.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, describe, test } from 'node:test';
-import { choose, download, fixtures, made, native, open, put, rowsof, sh, start, text, until } from './browser.mjs';
+import { after, before, describe } from 'node:test';
+import { choose, download, fixtures, made, native, open, put, rowsof, sh, start, test, text, until } from './browser.mjs';
 
 // The rows of ok.pbm, top first, '1' for black, widened to 24 with white.
 const ok = sh('sh', ['-c', 'pnmpad -white -right 8 ok.pbm | pnmnoraw'], { cwd: fixtures }).toString()

@@ -4,8 +4,7 @@
 // its picture until typed again, undone back to the line before.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
-import { everybrowser, fill, fixtures, kinds, open, put, text, until } from './browser.mjs';
+import { everybrowser, fill, fixtures, kinds, open, put, test, text, until } from './browser.mjs';
 
 const browsers = everybrowser();
 const misc = '/usr/share/fonts/X11/misc/6x10.pcf.gz';
@@ -87,6 +86,26 @@ for (const kind of kinds) {
 		const l = await where(t, '#listing');
 		assert.ok(l.top >= 0 && l.top + 80 <= l.height, `the listing's first rows from ${l.top} in a window ${l.height} high`);
 		assert.ok(inwindow(await where(t, '#gettxt')), 'its download in the window');
+		assert.match(await listing(t), /^\n?TEXT9:\n {4}DB %/);
+		await t.p.close();
+	});
+
+	test(`${kind}: the link to the listing clicked before the page has drawn the line: the listing stays where the link put it`, async () => {
+		const t = await small(kind);
+		await t.p.evaluate(() => window.scrollTo(0, 0));
+		// The line and the click in one task, as a quick hand on a slow
+		// machine gives them: the words above the preview are still to be
+		// brought into view when the link is followed.
+		await t.p.evaluate(() => {
+			const e = document.getElementById('text');
+			e.value = 'Hello';
+			e.dispatchEvent(new Event('input', { bubbles: true }));
+			document.getElementById('to-listing').click();
+		});
+		// Past the page's next frame and its 100 ms for a window with none.
+		await t.p.evaluate(() => new Promise((r) => setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(r)), 300)));
+		const l = await where(t, '#h-listing');
+		assert.ok(Math.abs(l.top) <= 1, `the listing's heading at ${l.top}, not at the top of the window`);
 		assert.match(await listing(t), /^\n?TEXT9:\n {4}DB %/);
 		await t.p.close();
 	});

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, put, scratch, sh, start, until } from './browser.mjs';
+import { after, before, describe } from 'node:test';
+import { choose, download, examples, fixtures, messages, native, open, put, scratch, sh, start, test, until } from './browser.mjs';
 
 const glyph = `${examples}/glyph.bmp`;
 const glyph13 = `${fixtures}/glyph13.bmp`;

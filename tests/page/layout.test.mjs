@@ -3,8 +3,7 @@
 // row labels never overlap, the two pictures keep their proportions, and each
 // item of the list has a thumbnail of its rows.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { canvasrows, choose, download, everybrowser, examples, kinds, made, native, open, put, rowsof, until } from './browser.mjs';
+import { canvasrows, choose, download, everybrowser, examples, kinds, made, native, open, put, rowsof, test, until } from './browser.mjs';
 
 const browsers = everybrowser();
 

@@ -3,8 +3,7 @@
 // says of one cut off part way "Image corrupt or truncated." in the
 // console), and the last one shown is the BMP the page gives for download.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { download, everybrowser, fill, kinds, native, put, open, until } from './browser.mjs';
+import { download, everybrowser, fill, kinds, native, open, put, test, until } from './browser.mjs';
 
 const browsers = everybrowser();
 

@@ -3,8 +3,8 @@
 // made, above what the tool printed, which stays as the native tool's.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, describe, test } from 'node:test';
-import { choose, examples, fixtures, made, messages, native, open, put, start, text, until } from './browser.mjs';
+import { after, before, describe } from 'node:test';
+import { choose, examples, fixtures, made, messages, native, open, put, start, test, text, until } from './browser.mjs';
 
 // glyph.bmp with its width field set to v.
 function width(v) {

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, nodevtools, open, outside, pagefile, put, start, until } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, messages, native, nodevtools, open, outside, pagefile, put, start, test, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

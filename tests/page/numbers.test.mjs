@@ -5,8 +5,7 @@
 // gives; anything else is refused in words beside the field, which keeps
 // what the person typed, and the listing stays as it was.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { download, everybrowser, fill, kinds, open } from './browser.mjs';
+import { download, everybrowser, fill, kinds, open, test } from './browser.mjs';
 
 const browsers = everybrowser();
 

@@ -4,8 +4,7 @@
 // of what was made says which options were used.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
-import { choose, download, everybrowser, fixtures, kinds, made, open, text } from './browser.mjs';
+import { choose, download, everybrowser, fixtures, kinds, made, open, test, text } from './browser.mjs';
 
 const browsers = everybrowser();
 const oktxt = fs.readFileSync(`${fixtures}/ok.txt`); // ok.png's listing

@@ -2,8 +2,8 @@
 // rows: the listing the page gives holds the rows Pillow's transpose gives
 // of the same picture, and is what the native tool makes of the BMP.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { choose, download, native, open, put, rowsof, scratch, sh, start } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, native, open, put, rowsof, scratch, sh, start, test } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, paste, preview, put, rowsof, scratch, sh, start, text } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, messages, native, open, outside, paste, preview, put, rowsof, scratch, sh, start, test, text } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

@@ -4,8 +4,7 @@
 // native tool gives the expected rows of, and the page's listing is the
 // native tool's listing of that BMP.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { choose, download, everybrowser, examples, fill, fixtures, kinds, messages, native, open, preview, put, rowsof, text, violations } from './browser.mjs';
+import { choose, download, everybrowser, examples, fill, fixtures, kinds, messages, native, open, preview, put, rowsof, test, text, violations } from './browser.mjs';
 
 const browsers = everybrowser();
 

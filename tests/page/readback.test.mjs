@@ -2,8 +2,8 @@
 // picture they hold drawn, and what is no listing refused in words.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, paste, preview, put, rowsof, sh, start, until } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, examples, fixtures, messages, native, open, paste, preview, put, rowsof, sh, start, test, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

@@ -3,8 +3,8 @@
 // index 0, and the native tool gives, on it, the listing the page gives.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
-import { choose, download, engine, examples, fixtures, made, messages, native, open, outside, put, rowsof, scratch, sh, start, text, until } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, engine, examples, fixtures, made, messages, native, open, outside, put, rowsof, scratch, sh, start, test, text, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));

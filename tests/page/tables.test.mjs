@@ -5,8 +5,7 @@
 // from the font's own BDF.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
-import { choose, download, everybrowser, examples, fill, kinds, messages, native, open, pick, put, rowsof, preview, scratch, sh } from './browser.mjs';
+import { choose, download, everybrowser, examples, fill, kinds, messages, native, open, pick, preview, put, rowsof, scratch, sh, test } from './browser.mjs';
 
 const { syntaxes } = await import(new URL('../../web/listing/syntax.mjs', import.meta.url));
 const { builtins } = await import(new URL('../../web/text/fonts.mjs', import.meta.url));

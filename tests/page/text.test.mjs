@@ -4,10 +4,9 @@
 // outline font is compared with FreeType's rendering through Pillow.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { test } from 'node:test';
 import zlib from 'node:zlib';
 import { glyph, makepcf } from '../modules/pcfwrite.mjs';
-import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh, text, until } from './browser.mjs';
+import { download, everybrowser, fill, fixtures, kinds, native, open, put, rowsof, scratch, sh, test, text, until } from './browser.mjs';
 
 const misc = '/usr/share/fonts/X11/misc';
 const dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';

@@ -17,6 +17,11 @@ export const driver = '/usr/bin/WebKitWebDriver';
 export const xserver = '/usr/bin/Xvfb';
 const minibrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
+// Whether an error is the driver's own failure, not the page's or the test's:
+// WebKitGTK's driver has lost a page's web process (an unknown error, "Could
+// not parse script result", or none at all) or the session with it.
+export const lost = (e) => ['WebDriverError', 'NoSuchSessionError', 'NoSuchWindowError'].includes(e?.name);
+
 // Whether WebKit can be tried here.
 export const have = () => [driver, xserver, minibrowser].every((f) => fs.existsSync(f));
 
@@ -374,36 +379,76 @@ export async function startwebkit(scratch) {
 		...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: config,
 		XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DATA_HOME: path.join(home, '.local'),
 	};
-	let drv, port, log = '';
-	for (let k = 0; ; k++) {
-		port = await freeport();
-		drv = spawn(driver, [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-		drv.stdout.on('data', (d) => (log += d));
-		drv.stderr.on('data', (d) => (log += d));
-		const up = new Promise((ok) => {
-			const look = () => net.connect(port, '127.0.0.1').on('connect', function () {
-				this.destroy();
-				ok();
-			}).on('error', () => drv.exitCode === null && setTimeout(look, 20));
-			look();
-		});
-		try {
-			await within(30000, `${driver} did not listen on port ${port}`, Promise.race([up, exited(drv, driver)]));
-			break;
-		} catch (e) {
-			drv.kill();
-			if (k === 2)
-				throw new Error(`${e.message}: ${log}`);
-		}
-	}
 	const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] } });
-	const b = { pages: 0 };
-	// A session on a fresh MiniBrowser, its first window the home one that
-	// stays open while pages come and go.
+	const b = { pages: 0, lost: false };
+	let drv, executor, log = '';
+	// Every command answered in time, or taken for the driver's failure: one
+	// whose browser is gone may never answer (a script has its own 120 s).
+	// Such a failure says what the driver and the browser under it last
+	// wrote (a web process that ended, say), and the next page opens in a
+	// fresh driver and MiniBrowser.
+	const answered = (ex) => {
+		const execute = ex.execute.bind(ex);
+		ex.execute = (cmd) => {
+			const ms = /Script$/.test(cmd.getName()) ? 150000 : 90000;
+			let timer;
+			const late = new Promise((_, no) => (timer = setTimeout(() => no(Object.assign(new Error(`the driver did not answer within ${ms / 1000} s`), { name: 'WebDriverError' })), ms)));
+			return Promise.race([execute(cmd), late]).finally(() => clearTimeout(timer)).catch((e) => {
+				if (lost(e)) {
+					b.lost = true;
+					e.message = `${e.message || 'no message'} (${cmd.getName()}; WebKit's log ends: ${JSON.stringify(log.slice(-1500))})`;
+				}
+				throw e;
+			});
+		};
+		return ex;
+	};
+	// The driver and all it started, ended.
+	const stop = () => {
+		try {
+			process.kill(-drv.pid, 'SIGKILL');
+		} catch {
+			// Gone already.
+		}
+	};
+	// The driver, listening on a port that was free a moment ago.
+	const launch = async () => {
+		for (let k = 0; ; k++) {
+			const port = await freeport();
+			// A group of its own, so that the browser it starts goes with it.
+			drv = spawn(driver, [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+			drv.stdout.on('data', (d) => (log = (log + d).slice(-65536)));
+			drv.stderr.on('data', (d) => (log = (log + d).slice(-65536)));
+			const up = new Promise((ok) => {
+				const look = () => net.connect(port, '127.0.0.1').on('connect', function () {
+					this.destroy();
+					ok();
+				}).on('error', () => drv.exitCode === null && setTimeout(look, 20));
+				look();
+			});
+			try {
+				await within(30000, `${driver} did not listen on port ${port}`, Promise.race([up, exited(drv, driver)]));
+				executor = answered(new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`)));
+				return;
+			} catch (e) {
+				stop();
+				if (k === 2)
+					throw new Error(`${e.message}: ${log}`);
+			}
+		}
+	};
+	await launch();
+	// A session on a fresh MiniBrowser (and driver, after a failure of
+	// theirs), its first window the home one that stays open while pages
+	// come and go.
 	const begin = async () => {
-		const session = await within(60000, 'no WebDriver session', WebDriver.createSession(new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`)), caps));
+		if (b.lost) {
+			stop();
+			await launch();
+		}
+		const session = await within(60000, 'no WebDriver session', WebDriver.createSession(executor, caps));
 		await session.manage().setTimeouts({ script: 120000 });
-		Object.assign(b, { session, home: await session.getWindowHandle() });
+		Object.assign(b, { session, home: await session.getWindowHandle(), lost: false });
 		b.current = b.home;
 		await place();
 	};
@@ -419,7 +464,7 @@ export async function startwebkit(scratch) {
 		// hang"); and a new one where the driver dropped the session, so
 		// that one case's loss is not the next's.
 		async newPage() {
-			let alive = ++b.pages <= 4;
+			let alive = ++b.pages <= 4 && !b.lost;
 			if (alive)
 				alive = await b.session.getWindowHandle().then(() => true, (e) => {
 					if (e.name !== 'NoSuchSessionError')
@@ -442,13 +487,13 @@ export async function startwebkit(scratch) {
 				return;
 			closed = true;
 			await within(30000, 'the session did not end', b.session.quit()).catch(() => {});
-			drv.kill();
+			stop();
 			x.kill();
 		},
 	};
 	// The driver takes the browser with it; neither outlives the tests.
 	const end = () => {
-		drv.kill();
+		stop();
 		x.kill();
 	};
 	process.on('exit', end);

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { choose, download, made, messages, native, open, put, rowsof, scratch, sh, start, text, violations } from './browser.mjs';
+import { after, before } from 'node:test';
+import { choose, download, made, messages, native, open, put, rowsof, scratch, sh, start, test, text, violations } from './browser.mjs';
 
 const have = fs.existsSync('/usr/bin/firefox-esr');
 let b, fx;

@@ -20,19 +20,27 @@ export function place(near) {
 // in the window already: looked at as the next frame begins, before it is
 // drawn, so that the layout this needs is that frame's own and not one more
 // forced on the page's way there; or after 100 ms where no frame comes, as
-// WebKit draws none for a window it takes for hidden.
+// WebKit draws none for a window it takes for hidden. Only the last asked
+// for is brought, and none once the person has gone elsewhere by a link.
+let pending = null;
 export function reveal(e) {
-	let done = false;
+	const mine = {};
+	pending = mine;
 	const look = () => {
-		if (done)
+		if (pending !== mine)
 			return;
-		done = true;
+		pending = null;
 		const r = e.getBoundingClientRect();
 		if (r.top < 0 || r.bottom > innerHeight)
 			e.scrollIntoView({ block: 'center' });
 	};
 	requestAnimationFrame(look);
 	setTimeout(look, 100);
+}
+
+// Forgets what reveal was to bring into view, as the person went elsewhere.
+export function unreveal() {
+	pending = null;
 }
 
 // Says next to the control near what is wrong, one line each of why, and

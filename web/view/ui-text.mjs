@@ -4,7 +4,7 @@ import { addfont } from '../model/opened.mjs';
 import { $ } from './ui-dom.mjs';
 import { numberfield, reading, refuse, taken } from './ui-number.mjs';
 import { add, offer } from './ui-load.mjs';
-import { reveal } from './ui-messages.mjs';
+import { reveal, unreveal } from './ui-messages.mjs';
 import { show, shown } from './ui-show.mjs';
 
 let fonts = 0; // font files taken
@@ -113,6 +113,7 @@ export function wiretext() {
 	// frame it draws, and which would put #h-listing in the address.
 	$('to-listing').addEventListener('click', (e) => {
 		e.preventDefault();
+		unreveal();
 		$('h-listing').scrollIntoView({ block: 'start' });
 	});
 	// An empty baseline is the font's own.
