@@ -446,7 +446,7 @@ export async function startwebkit(scratch) {
 			stop();
 			await launch();
 		}
-		const session = await within(60000, 'no WebDriver session', WebDriver.createSession(executor, caps));
+		const session = await WebDriver.createSession(executor, caps);
 		await session.manage().setTimeouts({ script: 120000 });
 		Object.assign(b, { session, home: await session.getWindowHandle(), lost: false });
 		b.current = b.home;
