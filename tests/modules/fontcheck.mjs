@@ -4,17 +4,11 @@
 // a program makes through the table.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
+import { scratch } from './scratch.mjs';
 
-const folders = [];
-// A new empty folder, removed when the process ends.
-export function scratch() {
-	const d = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-font-'));
-	folders.push(d);
-	return d;
-}
-process.on('exit', () => folders.forEach((d) => fs.rmSync(d, { recursive: true, force: true })));
+export { scratch };
+
 
 // The BDF pcf2bdf makes of the PCF file pcf.
 export function bdfof(pcf) {

@@ -6,11 +6,13 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, test as nodetest } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { scratch } from '../modules/scratch.mjs';
 import { have as havewebkit, lost, startwebkit } from './webkit.mjs';
+
+export { scratch };
 
 const need = (v) => {
 	if (!process.env[v])
@@ -24,15 +26,6 @@ export const pagefile = need('DBPIX_PAGE');
 export const nativetool = need('DBPIX_NATIVE');
 export const fixtures = fileURLToPath(new URL('../fixtures/', import.meta.url));
 export const examples = fileURLToPath(new URL('../../examples/', import.meta.url));
-
-const folders = [];
-// A new empty folder, removed when the process ends.
-export function scratch() {
-	const d = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-page-'));
-	folders.push(d);
-	return d;
-}
-process.on('exit', () => folders.forEach((d) => fs.rmSync(d, { recursive: true, force: true })));
 
 // A case, as node:test's test runs it; but one that WebKit's driver failed on
 // its own account (it lost the page's web process or the session, which

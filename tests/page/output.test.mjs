@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { after, before } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, paste, preview, put, rowsof, scratch, sh, start, test, text } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, outside, paste, preview, put, rowsof, scratch, sh, start, test, text, until } from './browser.mjs';
 
 let b;
 before(async () => (b = await start()));
@@ -53,6 +53,8 @@ test('the copy holds the listing as it is shown', async () => {
 	await choose(t, `${examples}/glyph.bmp`);
 	await t.p.select('#syntax', 'suffix');
 	await paste(t, '#pasted');
+	// WebKit takes the clipboard's text a moment after the keys.
+	await until(t, 'the copy pasted into the field', () => document.getElementById('pasted').value !== '');
 	const want = sed(seds.suffix, native(`${examples}/glyph.bmp`).listing).toString('latin1');
 	assert.equal(await t.p.$eval('#pasted', (e) => e.value), want.replaceAll('\r\n', '\n'));
 	await t.p.close();

@@ -204,9 +204,15 @@ class Page {
 	// Runs the function whose source is src on args, as run.
 	async call(src, args) {
 		await this.here();
-		const [value, log] = await this.d.executeScript(`const report = ${report};
-			return Promise.resolve((${src}).apply(null, arguments)).then((v) => [v === undefined ? null : v, report()]);`, ...args);
+		// An error of the page's comes back as a value: WebKit's driver
+		// answers a promise rejected with "Could not parse script result",
+		// as it does for a page it lost.
+		const [value, log, error] = await this.d.executeScript(`const report = ${report};
+			return new Promise((ok) => ok((${src}).apply(null, arguments)))
+				.then((v) => [v === undefined ? null : v, report()], (e) => [null, report(), String(e?.message ?? e)]);`, ...args);
 		this.tell(log);
+		if (error !== undefined)
+			throw new Error(`in the page: ${error}`);
 		return value ?? undefined;
 	}
 
@@ -263,6 +269,7 @@ class Page {
 			// A click, or two or three in a row (count) as a person selects
 			// a word or all of a field.
 			click: async ({ count = 1 } = {}) => {
+				await page.settle(found[0]);
 				if (count === 1) {
 					await found[0].click();
 				} else {
@@ -281,6 +288,27 @@ class Page {
 				await page.keyboard.type(s);
 			},
 		};
+	}
+
+	// Waits until the element e stays where it is for 120 ms: the page may
+	// still scroll a message into view, after 100 ms where WebKit draws no
+	// frame, and WebDriver clicks where the element was when it looked.
+	async settle(e) {
+		await this.run((el) => new Promise((ok, no) => {
+			const end = performance.now() + 30000;
+			const at = () => JSON.stringify(el.getBoundingClientRect());
+			let last = at();
+			const look = () => {
+				const now = at();
+				if (now === last)
+					return ok();
+				if (performance.now() > end)
+					return no(new Error('WebKit: the element did not stay in one place within 30 s'));
+				last = now;
+				setTimeout(look, 120);
+			};
+			setTimeout(look, 120);
+		}), e);
 	}
 
 	async $eval(sel, fn, ...args) {
