@@ -11,6 +11,13 @@ export function put(id, text) {
 		e.textContent = text;
 }
 
+// Sets the attribute name of the element e to value, unless it is so
+// already, as put does a text.
+export function attr(e, name, value) {
+	if (e.getAttribute(name) !== value)
+		e.setAttribute(name, value);
+}
+
 // A button reading text that does what; named name for a screen reader.
 export function button(text, what, name, off = false) {
 	const b = document.createElement('button');
@@ -53,18 +60,23 @@ export function options() {
 	};
 }
 
-// Sets the remake controls to o.
+// Sets the remake controls to o; each left alone where it says so already,
+// as a control set anew is styled and laid out anew, even to the same.
 export function setoptions(o) {
-	$('threshold').value = o.threshold;
-	$('threshold-value').value = o.threshold;
-	$('invert').checked = o.invert;
-	$('alpha').checked = o.alpha;
-	$('dither').checked = o.dither;
-	$('method').value = o.method ?? 'floyd';
-	$('fit').value = o.fit;
-	$('pad').value = String(o.pad);
-	$('turn').value = String(o.turn ?? 0);
-	$('flip').value = o.flip ?? 'none';
+	const set = (id, prop, v) => {
+		if ($(id)[prop] !== v)
+			$(id)[prop] = v;
+	};
+	set('threshold', 'value', String(o.threshold));
+	set('threshold-value', 'value', String(o.threshold));
+	set('invert', 'checked', o.invert);
+	set('alpha', 'checked', o.alpha);
+	set('dither', 'checked', o.dither);
+	set('method', 'value', o.method ?? 'floyd');
+	set('fit', 'value', o.fit);
+	set('pad', 'value', String(o.pad));
+	set('turn', 'value', String(o.turn ?? 0));
+	set('flip', 'value', o.flip ?? 'none');
 }
 
 // Calls f once the next frame is on the screen and the page has nothing

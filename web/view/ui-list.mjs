@@ -2,30 +2,57 @@
 import { empty } from '../model/drawn.mjs';
 import { drop, items, move, rename } from '../model/items.mjs';
 import { thumbnail } from '../listing/preview.mjs';
-import { $, afterframe, button } from './ui-dom.mjs';
+import { $, afterframe, attr, button } from './ui-dom.mjs';
 import { keeping, tell, told } from './ui-messages.mjs';
 import { listing, show, shown } from './ui-show.mjs';
 
-// The list, in its order, the one shown marked; the message box, when it is
-// in an entry, kept in that entry.
+// The list, in its order, the one shown marked: each entry made once and
+// brought up to date, the entries put anew only where their order changed;
+// the message box, when it is in an entry, kept in that entry.
 export function list() {
-	keeping($('list'), () => $('list').replaceChildren(...items.map(entry)));
+	const ol = $('list'), lis = items.map(entry);
+	if (lis.length !== ol.children.length || lis.some((li, k) => ol.children[k] !== li))
+		keeping(ol, () => ol.replaceChildren(...lis));
 	$('combined').hidden = items.every(empty);
 }
 
-// The list's entry for item, at k: what a user does to one picture.
+// The list's entry for each item, as made: { li, pick, up, down, input }.
+const entries = new WeakMap();
+
+// The list's entry for item, at k, up to date: what a user does to one
+// picture. Its labels' box shows the item's prefix, as one made anew would.
 function entry(item, k) {
+	let e = entries.get(item);
+	if (!e) {
+		e = made(item);
+		entries.set(item, e);
+	}
+	attr(e.pick, 'aria-current', String(item === shown()));
+	e.up.disabled = k === 0;
+	e.down.disabled = k === items.length - 1;
+	const t = thumb(item);
+	if (e.li.firstChild !== t)
+		e.li.replaceChild(t, e.li.firstChild);
+	if (e.input.value !== item.prefix)
+		e.input.value = item.prefix;
+	e.input.removeAttribute('aria-invalid');
+	return e.li;
+}
+
+// A new entry for item, its buttons acting on the place it has when pressed.
+function made(item) {
 	const li = document.createElement('li');
 	li.dataset.id = item.id;
 	const pick = button(item.name, () => show(item));
 	pick.className = 'pick';
-	pick.setAttribute('aria-current', String(item === shown()));
 	pick.setAttribute('aria-label', `Show ${item.name}`);
-	const up = button('Up', () => shift(k, -1), `Move ${item.name} up`, k === 0);
-	const down = button('Down', () => shift(k, 1), `Move ${item.name} down`, k === items.length - 1);
-	const gone = button('Remove', () => remove(k), `Remove ${item.name}`);
-	li.append(thumb(item), pick, ...prefixbox(item), up, down, gone);
-	return li;
+	const at = () => items.indexOf(item);
+	const up = button('Up', () => shift(at(), -1), `Move ${item.name} up`);
+	const down = button('Down', () => shift(at(), 1), `Move ${item.name} down`);
+	const gone = button('Remove', () => remove(at()), `Remove ${item.name}`);
+	const [label, input] = prefixbox(item);
+	li.append(thumb(item), pick, label, input, up, down, gone);
+	return { li, pick, up, down, input };
 }
 
 // A small picture of the first columns of item's listing, made once for

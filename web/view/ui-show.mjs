@@ -4,7 +4,7 @@ import { fresh } from '../model/opened.mjs';
 import { edited, inkwords, words } from './ui-words.mjs';
 import { draw } from '../listing/preview.mjs';
 import { restyle } from '../listing/syntax.mjs';
-import { $, afterframe, put, setoptions, style } from './ui-dom.mjs';
+import { $, afterframe, attr, put, setoptions, style } from './ui-dom.mjs';
 import { reveal } from './ui-messages.mjs';
 
 const ascii = new TextDecoder('latin1');
@@ -64,13 +64,13 @@ export function pictures(item) {
 	$('original-fig').hidden = item.kind !== 'image' || !item.bytes;
 	if (item.bytes && item.kind === 'image')
 		source($('original'), item.bytes, mime(item.bytes));
-	$('original').alt = `${item.name} as opened`;
+	attr($('original'), 'alt', `${item.name} as opened`);
 	// Both pictures as large as the preview's pixels, where they fit, sized
 	// before they load so that nothing moves under the pointer.
 	fit($('made'), item.size);
 	fit($('original'), item.pic ?? null);
 	source($('made'), item.bmp, 'image/bmp');
-	$('made').alt = own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`;
+	attr($('made'), 'alt', own ? `The BMP made of ${item.name}` : `${item.name}, the BMP as opened`);
 	put('made-caption', own ? 'The BMP made of it, read by dbpix' : 'The BMP, as dbpix reads it');
 }
 
@@ -142,8 +142,10 @@ function fit(img, size) {
 	const k = size.height <= 200
 		? Math.max(Math.ceil(40 / size.height), Math.min(Math.floor(200 / size.height), Math.floor(480 / size.width)))
 		: 200 / size.height;
-	img.width = Math.max(1, Math.round(size.width * k));
-	img.height = Math.round(size.height * k);
+	// Each set only where it differs, as an attribute set anew is styled and
+	// laid out anew; read as an attribute, as img.width lays the page out.
+	attr(img, 'width', String(Math.max(1, Math.round(size.width * k))));
+	attr(img, 'height', String(Math.round(size.height * k)));
 }
 
 // Draws the ten rows of the listing of item beside the picture, timing it.
@@ -152,7 +154,7 @@ export function preview(item) {
 	const grid = item.grid;
 	const size = grid.width <= 64 ? 20 : 16;
 	draw($('preview'), grid, size);
-	$('preview').setAttribute('aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
+	attr($('preview'), 'aria-label', `The ten rows of the listing of ${item.name}, ${grid.width} pixels wide, TEXT9 at the bottom`);
 	labels(style(item).prefix, size);
 	performance.measure('dbpix-draw', { start: t, end: performance.now() });
 }
