@@ -108,6 +108,12 @@ export function everybrowser() {
 // in the tab before the page's own scripts.
 export async function open(b, url = pathToFileURL(pagefile).href, init = null) {
 	const p = await b.browser.newPage();
+	// A click aimed as a person aims one: at what the page has drawn.
+	const click = p.click.bind(p);
+	p.click = async (...a) => {
+		await drawn({ p });
+		return click(...a);
+	};
 	if (init)
 		await p.evaluateOnNewDocument(init);
 	const requests = [], errors = [];
@@ -147,6 +153,19 @@ export async function choose(t, ...files) {
 	const input = await t.p.$('#files');
 	await input.uploadFile(...files);
 	await until(t, `the page to take ${files.map((f) => path.basename(f)).join(', ')}`, (n) => Number(document.documentElement.dataset.loads ?? 0) > n, before);
+	await drawn(t);
+}
+
+// Waits until the page has drawn what it did: a message or the words about
+// a picture are brought into view in the next frame, or after 100 ms where
+// no frame comes (WebKit draws none for a window it takes for hidden). A
+// click aimed before that, as a test's can be on a busy machine, lands where
+// the page has since scrolled away from.
+export async function drawn(t) {
+	await t.p.evaluate?.(() => new Promise((r) => {
+		requestAnimationFrame(() => requestAnimationFrame(r));
+		setTimeout(r, 120);
+	}));
 }
 
 // The text of the element sel.
@@ -185,7 +204,7 @@ export async function download(t, sel) {
 	for (const f of fs.readdirSync(dir))
 		fs.rmSync(path.join(dir, f));
 	// As a person would, after the page has drawn what changed.
-	await t.p.evaluate?.(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+	await drawn(t);
 	await t.p.evaluate?.(() => {
 		window.lastclick = null;
 		document.addEventListener('click', (e) => (window.lastclick = e.target.id || e.target.tagName), { once: true, capture: true });
@@ -204,6 +223,8 @@ export async function download(t, sel) {
 		if (done.length === 1 && parts.length === 0 && whole(done[0])) {
 			const bytes = fs.readFileSync(path.join(dir, done[0]));
 			fs.rmSync(path.join(dir, done[0]));
+			// The page says what it offered, and brings that into view.
+			await drawn(t);
 			return { name: done[0], bytes };
 		}
 		await new Promise((r) => setTimeout(r, 50));

@@ -4,7 +4,7 @@
 // native tool gives the expected rows of, and the page's listing is the
 // native tool's listing of that BMP.
 import assert from 'node:assert/strict';
-import { choose, download, everybrowser, examples, fill, fixtures, kinds, messages, native, open, preview, put, rowsof, test, text, violations } from './browser.mjs';
+import { choose, download, drawn, everybrowser, examples, fill, fixtures, kinds, messages, native, open, preview, put, rowsof, test, text, violations } from './browser.mjs';
 
 const browsers = everybrowser();
 
@@ -22,8 +22,9 @@ async function rows(t) {
 }
 
 // The place on the screen of the pixel x, y of the preview (the top row 0),
-// scrolled into sight.
+// scrolled into sight once the page has brought into view what it is to.
 async function spot(t, x, y) {
+	await drawn(t);
 	const r = await t.p.$eval('#preview', (c) => {
 		c.scrollIntoView({ block: 'center', inline: 'nearest' }); // as a person scrolls to it
 		const b = c.getBoundingClientRect();
