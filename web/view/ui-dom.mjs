@@ -11,6 +11,36 @@ export function put(id, text) {
 		e.textContent = text;
 }
 
+// Hides the element e, one of the picture's sections or the downloads of
+// all, or shows it again. In Firefox the style sheet only clips it away, as
+// hiding it by visibility or inert restyles every control in it as it comes
+// back (about 1 ms a picture): so it is also taken out of the accessibility
+// tree here, and each control in it out of the keyboard's reach, its own
+// tabindex kept to be given back.
+const reachable = 'a[href], button, input, select, textarea, [tabindex]';
+const tabindex = new WeakMap();
+export function conceal(e, off) {
+	if (e.hidden === off)
+		return;
+	e.hidden = off;
+	if (off)
+		e.setAttribute('aria-hidden', 'true');
+	else
+		e.removeAttribute('aria-hidden');
+	for (const c of e.querySelectorAll(reachable))
+		if (off) {
+			tabindex.set(c, c.getAttribute('tabindex'));
+			c.tabIndex = -1;
+		} else if (tabindex.has(c)) {
+			const was = tabindex.get(c);
+			tabindex.delete(c);
+			if (was === null)
+				c.removeAttribute('tabindex');
+			else
+				c.setAttribute('tabindex', was);
+		}
+}
+
 // Sets the attribute name of the element e to value, unless it is so
 // already, as put does a text.
 export function attr(e, name, value) {

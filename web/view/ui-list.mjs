@@ -2,7 +2,7 @@
 import { empty } from '../model/drawn.mjs';
 import { drop, items, move, rename } from '../model/items.mjs';
 import { thumbnail } from '../listing/preview.mjs';
-import { $, afterframe, attr, button } from './ui-dom.mjs';
+import { $, afterframe, attr, button, conceal } from './ui-dom.mjs';
 import { keeping, tell, told } from './ui-messages.mjs';
 import { listing, show, shown } from './ui-show.mjs';
 
@@ -13,7 +13,7 @@ export function list() {
 	const ol = $('list'), lis = items.map(entry);
 	if (lis.length !== ol.children.length || lis.some((li, k) => ol.children[k] !== li))
 		keeping(ol, () => ol.replaceChildren(...lis));
-	$('combined').hidden = items.every(empty);
+	conceal($('combined'), items.every(empty));
 }
 
 // The list's entry for each item, as made: { li, pick, up, down, input }.

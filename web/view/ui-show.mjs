@@ -4,7 +4,7 @@ import { fresh } from '../model/opened.mjs';
 import { edited, inkwords, words } from './ui-words.mjs';
 import { draw } from '../listing/preview.mjs';
 import { restyle } from '../listing/syntax.mjs';
-import { $, afterframe, attr, put, setoptions, style } from './ui-dom.mjs';
+import { $, afterframe, attr, conceal, put, setoptions, style } from './ui-dom.mjs';
 import { reveal } from './ui-messages.mjs';
 
 const ascii = new TextDecoder('latin1');
@@ -29,9 +29,9 @@ export function showwith(list, parts) {
 export function show(item) {
 	now.item = item;
 	now.list();
-	$('picture').hidden = !item;
+	conceal($('picture'), !item);
 	// A text cleared has no listing to show or give.
-	$('output').hidden = !item || empty(item);
+	conceal($('output'), !item || empty(item));
 	if (!item)
 		return;
 	put('name', item.name);
