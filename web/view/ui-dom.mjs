@@ -20,7 +20,7 @@ export function put(id, text) {
 const reachable = 'a[href], button, input, select, textarea, [tabindex]';
 const tabindex = new WeakMap();
 export function conceal(e, off) {
-	if (e.hidden === off)
+	if (e.hidden === off && e.hasAttribute('aria-hidden') === off)
 		return;
 	e.hidden = off;
 	if (off)

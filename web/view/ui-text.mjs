@@ -119,7 +119,12 @@ export function wiretext() {
 	// An empty baseline is the font's own.
 	for (const [id, empty] of [['spacing'], ['baseline', null], ['fontsize'], ['textthreshold']])
 		numberfield($(id), () => typed(), empty);
+	// Firefox sizes a number field by its largest number but keeps the width
+	// it first had when max comes later, until the field is laid out anew for
+	// some other reason (a picture opened did it): made anew here at once.
 	$('blank-width').max = String(blankwidest);
+	$('blank-width').type = 'text';
+	$('blank-width').type = 'number';
 	numberfield($('blank-width'));
 	for (const id of ['advance', 'textpad'])
 		$(id).addEventListener('change', typed);

@@ -11,7 +11,7 @@ import { items, replace } from '../model/items.mjs';
 import { builtinfonts, remadebmp } from '../model/opened.mjs';
 import { clayouts } from '../listing/carray.mjs';
 import { syntaxes } from '../listing/syntax.mjs';
-import { $, fill, options, setoptions } from './ui-dom.mjs';
+import { $, conceal, fill, options, setoptions } from './ui-dom.mjs';
 import { tell } from './ui-messages.mjs';
 import { wiredownloads } from './ui-downloads.mjs';
 import { list } from './ui-list.mjs';
@@ -59,6 +59,10 @@ for (const id of ['threshold', 'invert', 'alpha', 'dither', 'method', 'fit', 'pa
 	});
 
 warm();
+
+// The sections the page opens with hidden, hidden from the keyboard as well.
+for (const id of ['picture', 'output', 'combined'])
+	conceal($(id), true);
 
 for (const id of ['syntax', 'order', 'labelling', 'comment'])
 	$(id).addEventListener('change', () => listing());
