@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before } from 'node:test';
-import { choose, download, examples, fixtures, messages, native, open, outside, preview, problems, put, rowsof, start, test, text, violations } from './browser.mjs';
+import { choose, download, examples, fixtures, messages, native, open, outside, preview, problems, put, rowsof, start, test, text, until, violations } from './browser.mjs';
 
 const have = fs.existsSync('/usr/bin/firefox-esr');
 let b;
@@ -51,5 +51,48 @@ test('a listing read back', { skip }, async () => {
 	await choose(t, put('glyph.inc', g));
 	assert.deepEqual((await preview(t)).rows, rowsof(g));
 	assert.deepEqual((await download(t, '#gettxt')).bytes, g);
+	await t.p.close();
+});
+
+// Where the page hides a section by clipping it away, as in Firefox, the
+// keyboard must not reach into it nor a screen reader read it.
+test('the sections with nothing to show: no Tab reaches into them, none is read, and the keyboard has them back once shown', { skip }, async () => {
+	const t = await open(b);
+	const hidden = ['#picture', '#output', '#combined'];
+	// Every element Tab comes to in n presses, and whether it is in a section hidden.
+	const tabs = async (n) => {
+		const got = [];
+		for (let k = 0; k < n; k++) {
+			await t.p.keyboard.press('Tab');
+			got.push(await t.p.evaluate((hs) => {
+				const a = document.activeElement;
+				const within = hs.find((h) => a?.closest(h)?.hidden);
+				return within ? `${a.id || a.tagName} in ${within}` : null;
+			}, hidden));
+		}
+		return got.filter(Boolean);
+	};
+	// Whether each section is out of a screen reader's reach: unseen by style, or said to be hidden.
+	const unread = () => t.p.evaluate((hs) => hs.map((h) => {
+		const e = document.querySelector(h);
+		return getComputedStyle(e).visibility === 'hidden' || e.getAttribute('aria-hidden') === 'true';
+	}), hidden);
+	assert.deepEqual(await tabs(60), []);
+	assert.deepEqual(await unread(), [true, true, true]);
+	await choose(t, `${fixtures}/glyph13.bmp`);
+	assert.deepEqual(await unread(), [false, false, false]);
+	assert.deepEqual(await t.p.$$eval('#scroll, #getbmp, #syntax, #listing', (es) => es.map((e) => e.getAttribute('tabindex'))), ['0', null, null, '0']);
+	await t.p.focus('#files');
+	const reached = new Set();
+	for (let k = 0; k < 60 && !reached.has('listing'); k++) {
+		await t.p.keyboard.press('Tab');
+		reached.add(await t.p.evaluate(() => document.activeElement.id));
+	}
+	assert.ok(['scroll', 'insert', 'syntax', 'gettxt', 'listing', 'getall'].every((id) => reached.has(id)), [...reached].join(' '));
+	await t.p.click('[aria-label="Remove glyph13"]');
+	await until(t, 'the picture removed', () => document.getElementById('picture').hidden);
+	await t.p.evaluate(() => document.activeElement.blur());
+	assert.deepEqual(await tabs(60), []);
+	assert.deepEqual(await unread(), [true, true, true]);
 	await t.p.close();
 });
