@@ -8,16 +8,21 @@
 //
 // Each picture is chosen through each page's file input again and again,
 // the two pages taking turns run by run, so that both see the same load of
-// the machine; each run is timed from the input's change event to the end
-// of the first frame that shows the result: for dbpix the listing and the
-// preview on the page, for image2cpp its code, its generateOutputString()
-// called as soon as its canvas is added. Frames are not held to the
-// screen's rate, so that the time is the pages' work and not a wait for the
-// next one. It prints, a picture a row, the median and the slowest of
-// each, and the ratio of the medians; then the start of each page (opened
-// to its load event, ready for a file), a keystroke in dbpix's text field
-// and a pencil stroke on its preview, each to the next frame, the module's
-// compile and the sizes. Figures only: it checks nothing.
+// the machine; and in several pairs of pages opened anew, either page
+// first in turn, as two copies of one page timed in one pair differ by as
+// much as a tenth (one tab of a browser may be slower than another
+// throughout). Nothing is asked of a page while a run is timed, as a call
+// into it takes its main thread. Each run is timed from the input's change
+// event to the end of the first frame that shows the result: for dbpix the
+// listing and the preview on the page, for image2cpp its code, its
+// generateOutputString() called as soon as its canvas is added. Frames are
+// not held to the screen's rate, so that the time is the pages' work and
+// not a wait for the next one. It prints, a picture a row, the median and
+// the slowest of each, and the ratio of the medians; then the start of
+// each page (opened to its load event, ready for a file), a keystroke in
+// dbpix's text field and a pencil stroke on its preview, each to the next
+// frame, the module's compile and the sizes. Figures only: it checks
+// nothing.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -33,7 +38,7 @@ const puppeteer = (await import(pathToFileURL(req.resolve('puppeteer-core')).hre
 const peers = process.env.DBPIX_PEERS ?? fileURLToPath(new URL('../../shared/peers', import.meta.url));
 const peerfile = path.join(peers, 'image2cpp', 'index.html');
 const peer = fs.existsSync(peerfile);
-const runs = 20, warmups = 3, starts = 10;
+const runs = 20, pairs = 4, warmups = 2, starts = 10; // runs of a job in all, the pairs of pages they are shared by, and the runs not counted in each
 const wait = 30000; // ms for any one thing to happen
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-bench-'));
@@ -140,7 +145,8 @@ for (const [job, name, bytes] of jobs)
 // Put in either page, as it opens: window.bench, with the runs timed so far
 // ({ output, frame }, ms from the change event to the result in the page
 // and to the end of the frame after), frame(f), which calls f with the time
-// at the end of the next frame, and until(n), which waits for n runs.
+// at the end of the next frame, and until(n), which waits for n runs:
+// told by the run itself, so that nothing polls in the page meanwhile.
 function watch(which) {
 	const w = { runs: [], start: 0 };
 	window.bench = w;
@@ -156,12 +162,17 @@ function watch(which) {
 			return;
 		const s = w.start, out = performance.now();
 		w.start = 0;
-		w.frame((t) => w.runs.push({ output: out - s, frame: t - s }));
+		w.frame((t) => {
+			w.runs.push({ output: out - s, frame: t - s });
+			w.waiting = w.waiting.filter((x) => (w.runs.length >= x.n ? (x.resolve(), false) : true));
+		});
 	};
+	w.waiting = []; // { n, resolve } of each until under way
 	w.until = (n, what, ms) => new Promise((resolve, reject) => {
+		if (w.runs.length >= n)
+			return resolve();
 		const t = setTimeout(() => reject(new Error(`${what}: not shown within ${ms} ms`)), ms);
-		const look = () => (w.runs.length >= n ? (clearTimeout(t), resolve()) : setTimeout(look, 5));
-		look();
+		w.waiting.push({ n, resolve: () => (clearTimeout(t), resolve()) });
 	});
 	const input = which === 'dbpix' ? 'files' : 'file-input';
 	document.addEventListener('change', (e) => {
@@ -205,9 +216,11 @@ async function open(browser, which) {
 // away again, as a user would remove it, and waits for that frame.
 async function once(page, which, file) {
 	await page.bringToFront();
+	const input = await page.$(which === 'dbpix' ? '#files' : '#file-input');
 	const n = await page.evaluate(() => window.bench.runs.length);
-	await (await page.$(which === 'dbpix' ? '#files' : '#file-input')).uploadFile(file);
-	await page.evaluate((n, what, ms) => window.bench.until(n + 1, what, ms), n, `${which}, ${path.basename(file)}`, wait);
+	const shown = page.evaluate((n, what, ms) => window.bench.until(n + 1, what, ms), n, `${which}, ${path.basename(file)}`, wait);
+	await input.uploadFile(file);
+	await shown;
 	await page.evaluate((which) => {
 		document.querySelector(which === 'dbpix' ? '#list li button[aria-label^="Remove"]' : '#file-input-column-items .js-remove').click();
 		return new Promise((r) => window.bench.frame(r));
@@ -245,20 +258,27 @@ for (const kind of kinds) {
 		if (!bytes)
 			continue;
 		const file = path.join(work, name);
-		const ours = await open(browser, 'dbpix');
-		const theirs = peer ? await open(browser, 'image2cpp') : null;
-		for (let k = 0; k < warmups + runs; k++) {
-			await once(ours, 'dbpix', file);
-			if (theirs)
-				await once(theirs, 'image2cpp', file);
+		const a = [], b = [];
+		for (let pair = 0; pair < pairs; pair++) {
+			// Opened and run in turn, dbpix first in every other pair.
+			const order = [['dbpix', a], ...(peer ? [['image2cpp', b]] : [])];
+			if (pair % 2)
+				order.reverse();
+			const pages = [];
+			for (const [which] of order)
+				pages.push(await open(browser, which));
+			for (let k = 0; k < warmups + runs / pairs; k++)
+				for (const [i, [which]] of order.entries())
+					await once(pages[i], which, file);
+			for (const [i, [which, into]] of order.entries()) {
+				into.push(...(await pages[i].evaluate(() => window.bench.runs)).slice(warmups));
+				if (which === 'dbpix')
+					compiles.push(...await pages[i].evaluate(() => performance.getEntriesByName('dbpix-compile').map((e) => e.duration)));
+				await pages[i].close();
+			}
 		}
-		const got = async (p) => (p ? (await p.evaluate(() => window.bench.runs)).slice(warmups) : []);
-		const a = await got(ours), b = await got(theirs);
-		compiles.push(...await ours.evaluate(() => performance.getEntriesByName('dbpix-compile').map((e) => e.duration)));
 		const fa = a.map((r) => r.frame), fb = b.map((r) => r.frame);
 		console.log(`${job.padEnd(26)}${stat(a.map((r) => r.output))}${stat(b.map((r) => r.output))}${stat(fa)}${stat(fb)}${ratio(fa, fb)}`);
-		await ours.close();
-		await theirs?.close();
 	}
 
 	// The start: each page opened anew, in turns.
@@ -290,11 +310,15 @@ for (const kind of kinds) {
 		await page.type('#text', line);
 		await page.evaluate(edit);
 		const n = await page.evaluate(() => window.bench.runs.length);
+		// Each wait asked for before the key, as while a run is timed.
+		const key = async (m, press) => {
+			const shown = page.evaluate((m, ms) => window.bench.until(m, 'a keystroke', ms), m, wait);
+			await press();
+			await shown;
+		};
 		for (let k = 0; k < runs; k++) {
-			await page.keyboard.press('Backspace');
-			await page.evaluate((n, ms) => window.bench.until(n, 'a keystroke', ms), n + 2 * k + 1, wait);
-			await page.keyboard.type(String(k % 10));
-			await page.evaluate((n, ms) => window.bench.until(n, 'a keystroke', ms), n + 2 * k + 2, wait);
+			await key(n + 2 * k + 1, () => page.keyboard.press('Backspace'));
+			await key(n + 2 * k + 2, () => page.keyboard.type(String(k % 10)));
 		}
 		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
 		console.log(`${job.padEnd(26)}${''.padStart(34)}${stat(got)}`);
@@ -319,8 +343,9 @@ for (const kind of kinds) {
 		await page.mouse.down();
 		const n = await page.evaluate(() => window.bench.runs.length);
 		for (let k = 1; k <= 3 * runs && box.x + (k + 1) * box.w < box.right; k++) {
+			const shown = page.evaluate((n, ms) => window.bench.until(n, 'a pencil move', ms), n + k, wait);
 			await page.mouse.move(box.x + (k + 0.5) * box.w, box.y);
-			await page.evaluate((n, ms) => window.bench.until(n, 'a pencil move', ms), n + k, wait);
+			await shown;
 		}
 		await page.mouse.up();
 		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
@@ -335,4 +360,4 @@ if (compiles.length)
 const kib = (f) => `${fs.statSync(f).size} bytes (${(fs.statSync(f).size / 1024).toFixed(1)} KiB)`;
 console.log(`page: ${kib(pagefile)}`);
 console.log(`module, dbpix.wasm: ${kib(path.join(build, 'dbpix.wasm'))}`);
-console.log(`runs of each: ${runs}, after ${warmups}; ${os.cpus().length} x ${os.cpus()[0].model}`);
+console.log(`runs of each: ${runs}, in ${pairs} pairs of pages, after ${warmups} in each; ${os.cpus().length} x ${os.cpus()[0].model}`);

@@ -110,10 +110,9 @@ function istext(bytes) {
 
 // The items a file named file with the bytes gives: a BMP as it is, a
 // listing's pictures (or a C array's, width as for readcarray), or any other
-// picture remade with the options o; blob, when given, holds the same bytes
-// for the browser to decode. Throws an Error whose message says what is
-// wrong with the file.
-export async function fromfile(file, bytes, o, order, width = 0, blob = null) {
+// picture remade with the options o. Throws an Error whose message says
+// what is wrong with the file.
+export async function fromfile(file, bytes, o, order, width = 0) {
 	const name = basename(file);
 	sized(bytes);
 	// What the tool would take, or refuse with its own words.
@@ -123,7 +122,7 @@ export async function fromfile(file, bytes, o, order, width = 0, blob = null) {
 		return fromlisting(name, new TextDecoder().decode(bytes), order, width);
 	let pic;
 	try {
-		pic = await decode(bytes, blob);
+		pic = await decode(bytes);
 	} catch (e) {
 		// Wider than a canvas: read in strips, for what would fit.
 		if (!e.tiles)

@@ -40,7 +40,7 @@ export async function load(files, near = $('files')) {
 		}
 		try {
 			// Each picture its own options, unless the person chose them for all.
-			const got = await fromfile(f.name, bytes, $('every').checked ? options() : fresh(), $('order').value, cwidth(), f);
+			const got = await fromfile(f.name, bytes, $('every').checked ? options() : fresh(), $('order').value, cwidth());
 			why.push(...[...got.said ?? [], ...got.filter((item) => item.note).map((item) => item.note)].map((s) => `${f.name}: ${s}`));
 			made.push(...got);
 		} catch (e) {

@@ -17,30 +17,35 @@ export function place(near) {
 }
 
 // Scrolls the element e into the middle of the window, unless all of it is
-// in the window already: looked at as the next frame begins, before it is
-// drawn, so that the layout this needs is that frame's own and not one more
-// forced on the page's way there; or after 100 ms where no frame comes, as
-// WebKit draws none for a window it takes for hidden. Only the last asked
-// for is brought, and none once the person has gone elsewhere by a link.
+// in the window already: looked at in the next frame once its layout is
+// done and before it is painted, where a ResizeObserver is first told of e,
+// so that reading where e is forces no layout and the scroll is drawn in
+// that frame; or after 100 ms where that does not come, as WebKit draws no
+// frame for a window it takes for hidden. Only the last asked for is
+// brought, and none once the person has gone elsewhere by a link.
 let pending = null;
+const laidout = new ResizeObserver(() => pending?.look());
 export function reveal(e) {
-	const mine = {};
-	pending = mine;
-	const look = () => {
-		if (pending !== mine)
-			return;
-		pending = null;
-		const r = e.getBoundingClientRect();
-		if (r.top < 0 || r.bottom > innerHeight)
-			e.scrollIntoView({ block: 'center' });
+	const mine = {
+		look: () => {
+			if (pending !== mine)
+				return;
+			unreveal();
+			const r = e.getBoundingClientRect();
+			if (r.top < 0 || r.bottom > innerHeight)
+				e.scrollIntoView({ block: 'center' });
+		},
 	};
-	requestAnimationFrame(look);
-	setTimeout(look, 100);
+	laidout.disconnect();
+	pending = mine;
+	laidout.observe(e);
+	setTimeout(mine.look, 100);
 }
 
 // Forgets what reveal was to bring into view, as the person went elsewhere.
 export function unreveal() {
 	pending = null;
+	laidout.disconnect();
 }
 
 // Says next to the control near what is wrong, one line each of why, and
