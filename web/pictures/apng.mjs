@@ -4,7 +4,7 @@
 // composed onto the canvas by the frame's blend and dispose operations.
 // Every count and length is checked against the file before it is followed.
 import { crc } from './check.mjs';
-import { most } from './decode.mjs';
+import { most } from './remake.mjs';
 
 function bad(why) {
 	throw new Error(`a damaged PNG file: ${why}.`);

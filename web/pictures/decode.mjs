@@ -3,9 +3,9 @@
 // and at their structure so that a damaged one is refused in every browser.
 // The widest picture read: the tool's, and a canvas's in every browser.
 import { damage, kind } from './check.mjs';
-import { toowide, widest } from './remake.mjs';
-
-export const most = 64 * 1024 * 1024; // pixels in a picture
+import { gifframes } from './gif.mjs';
+import { plainpng } from './png.mjs';
+import { most, toowide, widest } from './remake.mjs';
 
 // Why a picture w x h is not read, or null when it can be.
 function refuse({ width, height }) {
@@ -70,6 +70,23 @@ export function sniff(b) {
 
 const types = { png: 'image/png', gif: 'image/gif', jpeg: 'image/jpeg', webp: 'image/webp' };
 
+// The first frame of a GIF, or a plain PNG (png.mjs), decoded here: the
+// same pixels in every browser, in a tenth of the time the browser's decoder
+// takes, as a trip to it costs more than the decoding of a small picture.
+// Null for any other, and for one decoded here that fails, which is left to
+// the browser, as it may read what this refuses.
+async function ours(bytes) {
+	try {
+		if (kind(bytes) === 'gif')
+			return gifframes(bytes, 1)[0];
+		if (kind(bytes) === 'png')
+			return await plainpng(bytes);
+	} catch {
+		// Left to the browser.
+	}
+	return null;
+}
+
 // The first frame of the picture in bytes decoded by the browser's
 // ImageDecoder straight from the bytes, as a VideoFrame, where it has one
 // and takes their kind: quicker than a Blob made of them and read back by
@@ -102,6 +119,11 @@ export async function decode(bytes) {
 	const size = sniff(bytes);
 	if (size && refusal(size))
 		throw refusal(size);
+	const own = await ours(bytes);
+	if (own) {
+		performance.measure('dbpix-decode', { start: t, end: performance.now() });
+		return own;
+	}
 	let bitmap = await quick(bytes);
 	try {
 		bitmap ??= await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });

@@ -3,7 +3,7 @@
 // put on the screen at its place through its palette, its transparent index
 // left out, and disposed of as its graphic control says before the next.
 // Every count and length is checked against the file before it is followed.
-import { most } from './decode.mjs';
+import { most } from './remake.mjs';
 
 // Throws the Error of a damaged GIF, as check.mjs words it.
 function bad(why) {
@@ -121,9 +121,10 @@ function interlaced(h) {
 }
 
 // The frames of the GIF in b, each { data (RGBA), width, height } the whole
-// screen as it is shown then; throws an Error when the file is damaged or
-// its frames hold more pixels together than a picture may.
-export function gifframes(b) {
+// screen as it is shown then, the first count of them; throws an Error when
+// the file is damaged or its frames hold more pixels together than a
+// picture may.
+export function gifframes(b, count = Infinity) {
 	if (b.length < 13 || !/^GIF8[79]a$/.test(String.fromCharCode(...b.subarray(0, 6))))
 		bad('its signature is neither GIF87a nor GIF89a');
 	const width = b[6] | (b[7] << 8), height = b[8] | (b[9] << 8);
@@ -198,6 +199,8 @@ export function gifframes(b) {
 			screen.set(kept);
 		}
 		control = { dispose: 0, transparent: -1 };
+		if (frames.length === count)
+			break;
 	}
 	if (!frames.length)
 		bad('it holds no picture');
