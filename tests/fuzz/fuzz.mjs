@@ -22,6 +22,7 @@ if (!/^[0-9]+$/.test(given) || Number(given) < 1) {
 }
 const seconds = seedsonly ? 0 : Number(given);
 const out = process.env.DBPIX_FUZZ_OUT ?? 'fuzz-page';
+fs.mkdirSync(out, { recursive: true }); // each worker opens its file in it at once
 const chosen = names.length ? names : Object.keys(targets);
 for (const n of chosen)
 	if (!targets[n]) {

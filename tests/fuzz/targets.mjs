@@ -47,6 +47,23 @@ export const targets = {
 			return (b) => [kind(b), damage(b), frames(b)];
 		},
 	},
+	// The pictures the page decodes itself: a plain PNG, a GIF's first frame.
+	png: {
+		seeds: () => [...files('.png'), ...pictures().slice(4)],
+		words: ['IHDR', 'PLTE', 'tRNS', 'IDAT', 'IEND', '\x78\x9c', '\x00\x00\x00\x0d', '\x08\x03', '\x08\x06', '\x01\x00'],
+		async setup() {
+			const { plainpng } = await mod('pictures/png.mjs');
+			return (b) => plainpng(b);
+		},
+	},
+	gif: {
+		seeds: () => pictures().filter((b) => b[0] === 0x47),
+		words: ['GIF89a', '!\xf9\x04', ',', ';', '\x00', '\x08', '\xff\xff'],
+		async setup() {
+			const { gifstill } = await mod('pictures/gif.mjs');
+			return (b) => gifstill(b);
+		},
+	},
 	bdf: {
 		seeds: bdfs,
 		words: ['STARTFONT 2.1\n', 'STARTCHAR ', 'ENCODING ', 'BBX ', 'DWIDTH ', 'BITMAP\n', 'ENDCHAR\n', 'FONTBOUNDINGBOX ', 'CHARSET_REGISTRY ', 'DEFAULT_CHAR ', 'FONT_ASCENT ', '-2147483648', '4294967295', 'ENDFONT\n'],

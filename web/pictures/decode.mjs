@@ -3,7 +3,7 @@
 // and at their structure so that a damaged one is refused in every browser.
 // The widest picture read: the tool's, and a canvas's in every browser.
 import { damage, kind } from './check.mjs';
-import { gifframes } from './gif.mjs';
+import { gifstill } from './gif.mjs';
 import { plainpng } from './png.mjs';
 import { most, toowide, widest } from './remake.mjs';
 
@@ -78,7 +78,7 @@ const types = { png: 'image/png', gif: 'image/gif', jpeg: 'image/jpeg', webp: 'i
 async function ours(bytes) {
 	try {
 		if (kind(bytes) === 'gif')
-			return gifframes(bytes, 1)[0];
+			return gifstill(bytes);
 		if (kind(bytes) === 'png')
 			return await plainpng(bytes);
 	} catch {

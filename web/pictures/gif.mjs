@@ -3,7 +3,7 @@
 // put on the screen at its place through its palette, its transparent index
 // left out, and disposed of as its graphic control says before the next.
 // Every count and length is checked against the file before it is followed.
-import { most } from './remake.mjs';
+import { most, mosthere } from './remake.mjs';
 
 // Throws the Error of a damaged GIF, as check.mjs words it.
 function bad(why) {
@@ -191,6 +191,11 @@ export function gifframes(b, count = Infinity) {
 				screen[o + 3] = 255;
 			}
 		}
+		// The last frame wanted is the screen itself, not a copy.
+		if (frames.length + 1 === count) {
+			frames.push({ data: screen, width, height });
+			break;
+		}
 		frames.push({ data: screen.slice(), width, height });
 		if (control.dispose === 2) {
 			for (let y = y0; y < Math.min(height, y0 + h); y++)
@@ -199,10 +204,16 @@ export function gifframes(b, count = Infinity) {
 			screen.set(kept);
 		}
 		control = { dispose: 0, transparent: -1 };
-		if (frames.length === count)
-			break;
 	}
 	if (!frames.length)
 		bad('it holds no picture');
 	return frames;
+}
+
+// The first frame of the GIF in b, as gifframes gives it, or null when its
+// screen holds more pixels than the page decodes itself.
+export function gifstill(b) {
+	if (b.length >= 10 && (b[6] | (b[7] << 8)) * (b[8] | (b[9] << 8)) > mosthere)
+		return null;
+	return gifframes(b, 1)[0];
 }

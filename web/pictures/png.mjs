@@ -11,10 +11,7 @@
 // The file's chunks and their CRCs are already checked (check.mjs); still
 // every length read is checked against the file before it is followed, and
 // the inflated data is never let grow past the size the header gives.
-
-// The most pixels decoded here: a larger picture is left to the browser,
-// which decodes it off the page's thread.
-const mosthere = 1 << 20;
+import { mosthere } from './remake.mjs';
 
 // The chunks a plain PNG may hold besides IHDR, PLTE, tRNS, IDAT and IEND:
 // none changes a pixel a browser shows.

@@ -7,8 +7,11 @@ import { orient } from './orient.mjs';
 export const widest = 32767; // the tool's width is a 16-bit signed number
 // The most bytes the page, or dbpix-font, takes in a file, or unpacks from one.
 export const biggest = 64 * 1024 * 1024;
-// The most pixels a picture opened may have.
+// The most pixels a picture opened may have; and the most the page decodes
+// itself (a plain PNG, a GIF), a larger one left to the browser, which
+// decodes it off the page's thread.
 export const most = 64 * 1024 * 1024;
+export const mosthere = 1024 * 1024;
 
 // The widest width that, padded to a multiple of pad, the tool still reads:
 // 32760 for 8, 32764 for 4.
