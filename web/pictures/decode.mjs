@@ -119,11 +119,13 @@ export async function decode(bytes) {
 	const size = sniff(bytes);
 	if (size && refusal(size))
 		throw refusal(size);
-	const own = await ours(bytes);
-	if (own) {
-		performance.measure('dbpix-decode', { start: t, end: performance.now() });
-		return own;
-	}
+	const pic = (await ours(bytes)) ?? (await theirs(bytes));
+	performance.measure('dbpix-decode', { start: t, end: performance.now() });
+	return pic;
+}
+
+// The picture in bytes decoded by the browser, as decode gives it.
+async function theirs(bytes) {
 	let bitmap = await quick(bytes);
 	try {
 		bitmap ??= await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
@@ -135,9 +137,7 @@ export async function decode(bytes) {
 		bitmap.close();
 		throw refusal({ width, height });
 	}
-	const pic = rgba(bitmap);
-	performance.measure('dbpix-decode', { start: t, end: performance.now() });
-	return pic;
+	return rgba(bitmap);
 }
 
 // The pixels of image, an ImageBitmap or a VideoFrame, as a picture

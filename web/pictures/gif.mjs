@@ -211,9 +211,10 @@ export function gifframes(b, count = Infinity) {
 }
 
 // The first frame of the GIF in b, as gifframes gives it, or null when its
-// screen holds more pixels than the page decodes itself.
+// screen holds no pixels or more than the page decodes itself.
 export function gifstill(b) {
-	if (b.length >= 10 && (b[6] | (b[7] << 8)) * (b[8] | (b[9] << 8)) > mosthere)
+	const pixels = b.length >= 10 ? (b[6] | (b[7] << 8)) * (b[8] | (b[9] << 8)) : 0;
+	if (pixels === 0 || pixels > mosthere)
 		return null;
 	return gifframes(b, 1)[0];
 }
