@@ -28,7 +28,7 @@ from PIL import Image, ImageOps
 a = Image.open(sys.argv[1]).convert('RGB')
 for f, kw in [('GIF', {}), ('JPEG', {}), ('WEBP', {}), ('GIF', {'save_all': True, 'append_images': [ImageOps.invert(a)]}), ('PNG', {'save_all': True, 'append_images': [ImageOps.invert(a)]})]:
     b = io.BytesIO(); a.save(b, f, **kw); sys.stdout.buffer.write(len(b.getvalue()).to_bytes(4, 'big') + b.getvalue())`;
-	const r = spawnSync('python3', ['-c', py, path.join(fixtures, 'ok.png')]);
+	const r = spawnSync('/usr/bin/python3', ['-c', py, path.join(fixtures, 'ok.png')]);
 	const out = [];
 	for (let k = 0; r.status === 0 && k + 4 <= r.stdout.length;) {
 		const n = r.stdout.readUInt32BE(k);
@@ -57,7 +57,9 @@ export const targets = {
 		},
 	},
 	gif: {
-		seeds: () => pictures().filter((b) => b[0] === 0x47),
+		// Pillow's, and a GIF of 4 x 2 it wrote, for where it is missing.
+		seeds: () => [Buffer.from('47494638376104000200810000000000ffffff0000000000002c000000000400020000080900010408201080c080003b', 'hex'),
+			...pictures().filter((b) => b[0] === 0x47)],
 		words: ['GIF89a', '!\xf9\x04', ',', ';', '\x00', '\x08', '\xff\xff'],
 		async setup() {
 			const { gifstill } = await mod('pictures/gif.mjs');
