@@ -7,22 +7,24 @@
 // missing.
 //
 // Each picture is chosen through each page's file input again and again,
-// the two pages taking turns run by run, so that both see the same load of
-// the machine; and in several pairs of pages opened anew, either page
-// first in turn, as two copies of one page timed in one pair differ by as
+// the pages taking turns run by run, so that all see the same load of the
+// machine; and in several sets of pages opened anew, dbpix and image2cpp
+// first in turn, as two copies of one page timed in one set differ by as
 // much as a tenth (one tab of a browser may be slower than another
-// throughout). Nothing is asked of a page while a run is timed, as a call
-// into it takes its main thread. Each run is timed from the input's change
-// event to the end of the first frame that shows the result: for dbpix the
-// listing and the preview on the page, for image2cpp its code, its
-// generateOutputString() called as soon as its canvas is added. Frames are
-// not held to the screen's rate, so that the time is the pages' work and
-// not a wait for the next one. It prints, a picture a row, the median and
-// the slowest of each, and the ratio of the medians; then the start of
+// throughout). The third page, bench/bare.html, is the floor: the browser's
+// decode drawn on a canvas. Nothing is asked of a page while a run is
+// timed, as a call into it takes its main thread. Each run is timed from
+// the input's change event to the end of the first frame that shows the
+// result: for dbpix the listing and the preview on the page, for image2cpp
+// its code, its generateOutputString() called as soon as its canvas is
+// added. Frames are not held to the screen's rate, so that the time is the
+// pages' work and not a wait for the next one. It prints, a picture a row,
+// the median and the slowest of each, the ratio of dbpix's and image2cpp's
+// medians and the floor's; then the start of
 // each page (opened to its load event, ready for a file), a keystroke in
-// dbpix's text field and a pencil stroke on its preview, each to the next
-// frame, the module's compile and the sizes. Figures only: it checks
-// nothing.
+// dbpix's text field and in a bare one and a pencil stroke on its preview,
+// each to the page's handlers done and to the next frame, the module's
+// compile and the sizes. Figures only: it checks nothing.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -38,7 +40,8 @@ const puppeteer = (await import(pathToFileURL(req.resolve('puppeteer-core')).hre
 const peers = process.env.DBPIX_PEERS ?? fileURLToPath(new URL('../../shared/peers', import.meta.url));
 const peerfile = path.join(peers, 'image2cpp', 'index.html');
 const peer = fs.existsSync(peerfile);
-const runs = 20, pairs = 4, warmups = 2, starts = 10; // runs of a job in all, the pairs of pages they are shared by, and the runs not counted in each
+const bare = fileURLToPath(new URL('bare.html', import.meta.url)); // the browser's own part: the floor
+const runs = 40, sets = 8, warmups = 2, starts = 10; // runs of a job in all, the sets of pages they are shared by, and the runs not counted in each
 const wait = 30000; // ms for any one thing to happen
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-bench-'));
@@ -174,16 +177,17 @@ function watch(which) {
 		const t = setTimeout(() => reject(new Error(`${what}: not shown within ${ms} ms`)), ms);
 		w.waiting.push({ n, resolve: () => (clearTimeout(t), resolve()) });
 	});
-	const input = which === 'dbpix' ? 'files' : 'file-input';
+	const input = which === 'image2cpp' ? 'file-input' : 'files';
 	document.addEventListener('change', (e) => {
 		if (e.target.id === input)
 			w.start = performance.now();
 	}, true);
 	document.addEventListener('DOMContentLoaded', () => {
-		if (which === 'dbpix') {
-			// A load has ended, its listing and preview on the page.
+		if (which !== 'image2cpp') {
+			// A load has ended: dbpix's listing and preview on the page, the
+			// bare page's picture drawn.
 			new MutationObserver(w.done).observe(document.documentElement, { attributes: true, attributeFilter: ['data-loads'] });
-		} else {
+		} else if (which === 'image2cpp') {
 			// The picture's canvas added, drawn by placeImage: its code asked for at once.
 			new MutationObserver((ms) => {
 				if (w.start && ms.some((m) => m.addedNodes.length)) {
@@ -197,7 +201,7 @@ function watch(which) {
 	w.opened = () => new Promise((r) => w.frame((t) => r(performance.getEntriesByType('navigation')[0].loadEventEnd)));
 }
 
-// Opens in browser which page ('dbpix' or 'image2cpp'), watched; a request
+// Opens in browser which page ('dbpix', 'image2cpp' or 'bare'), watched; a request
 // to anywhere but the disk fails at once, as on a machine offline.
 async function open(browser, which) {
 	const page = await browser.newPage();
@@ -208,7 +212,8 @@ async function open(browser, which) {
 		// Without, the peer's web fonts may be waited for.
 	}
 	await page.evaluateOnNewDocument(watch, which);
-	await page.goto(pathToFileURL(which === 'dbpix' ? pagefile : peerfile).href, { timeout: wait });
+	const file = { dbpix: pagefile, image2cpp: peerfile, bare }[which];
+	await page.goto(pathToFileURL(file).href, { timeout: wait });
 	return page;
 }
 
@@ -216,13 +221,14 @@ async function open(browser, which) {
 // away again, as a user would remove it, and waits for that frame.
 async function once(page, which, file) {
 	await page.bringToFront();
-	const input = await page.$(which === 'dbpix' ? '#files' : '#file-input');
+	const input = await page.$(which === 'image2cpp' ? '#file-input' : '#files');
 	const n = await page.evaluate(() => window.bench.runs.length);
 	const shown = page.evaluate((n, what, ms) => window.bench.until(n + 1, what, ms), n, `${which}, ${path.basename(file)}`, wait);
 	await input.uploadFile(file);
 	await shown;
 	await page.evaluate((which) => {
-		document.querySelector(which === 'dbpix' ? '#list li button[aria-label^="Remove"]' : '#file-input-column-items .js-remove').click();
+		const remove = { dbpix: '#list li button[aria-label^="Remove"]', image2cpp: '#file-input-column-items .js-remove', bare: '#remove' };
+		document.querySelector(remove[which]).click();
 		return new Promise((r) => window.bench.frame(r));
 	}, which);
 }
@@ -252,22 +258,22 @@ const compiles = [];
 for (const kind of kinds) {
 	const browser = await launch(kind);
 	console.log(`\n${kind}, ${(await browser.version()).trim()}; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
-	console.log(`${''.padEnd(26)}${'dbpix output'.padStart(17)}${'image2cpp output'.padStart(17)}${'dbpix frame'.padStart(17)}${'image2cpp frame'.padStart(17)}   ratio`);
-	console.log(`${'ms'.padEnd(26)}${'  median slowest'.repeat(4)}  of frames`);
+	console.log(`${''.padEnd(26)}${'dbpix output'.padStart(17)}${'image2cpp output'.padStart(17)}${'dbpix frame'.padStart(17)}${'image2cpp frame'.padStart(17)}   ratio${'bare frame'.padStart(17)}`);
+	console.log(`${'ms'.padEnd(26)}${'  median slowest'.repeat(4)}  of frames${'  median slowest'}`);
 	for (const [job, name, bytes] of jobs) {
 		if (!bytes)
 			continue;
 		const file = path.join(work, name);
-		const a = [], b = [];
-		for (let pair = 0; pair < pairs; pair++) {
-			// Opened and run in turn, dbpix first in every other pair.
-			const order = [['dbpix', a], ...(peer ? [['image2cpp', b]] : [])];
-			if (pair % 2)
+		const a = [], b = [], c = [];
+		for (let set = 0; set < sets; set++) {
+			// Opened and run in turn, dbpix before image2cpp in every other pair.
+			const order = [['dbpix', a], ...(peer ? [['image2cpp', b]] : []), ['bare', c]];
+			if (set % 2)
 				order.reverse();
 			const pages = [];
 			for (const [which] of order)
 				pages.push(await open(browser, which));
-			for (let k = 0; k < warmups + runs / pairs; k++)
+			for (let k = 0; k < warmups + runs / sets; k++)
 				for (const [i, [which]] of order.entries())
 					await once(pages[i], which, file);
 			for (const [i, [which, into]] of order.entries()) {
@@ -278,35 +284,39 @@ for (const kind of kinds) {
 			}
 		}
 		const fa = a.map((r) => r.frame), fb = b.map((r) => r.frame);
-		console.log(`${job.padEnd(26)}${stat(a.map((r) => r.output))}${stat(b.map((r) => r.output))}${stat(fa)}${stat(fb)}${ratio(fa, fb)}`);
+		console.log(`${job.padEnd(26)}${stat(a.map((r) => r.output))}${stat(b.map((r) => r.output))}${stat(fa)}${stat(fb)}${ratio(fa, fb)} ${stat(c.map((r) => r.frame))}`);
 	}
 
 	// The start: each page opened anew, in turns.
-	const opened = { dbpix: [], image2cpp: [] };
+	const opened = { dbpix: [], image2cpp: [], bare: [] };
 	for (let k = 0; k < starts; k++)
-		for (const which of peer ? ['dbpix', 'image2cpp'] : ['dbpix']) {
+		for (const which of peer ? ['dbpix', 'image2cpp', 'bare'] : ['dbpix', 'bare']) {
 			const p = await open(browser, which);
 			opened[which].push(await p.evaluate(() => window.bench.opened()));
 			await p.close();
 		}
-	console.log(`${'start, to the load event'.padEnd(26)}${''.padStart(34)}${stat(opened.dbpix)}${stat(opened.image2cpp)}${ratio(opened.dbpix, opened.image2cpp)}`);
+	console.log(`${'start, to the load event'.padEnd(26)}${''.padStart(34)}${stat(opened.dbpix)}${stat(opened.image2cpp)}${ratio(opened.dbpix, opened.image2cpp)} ${stat(opened.bare)}`);
 
 	// A keystroke at the end of a line of 200 characters in the text field
 	// (one character out and another in, again and again), and a pencil
 	// stroke on a 2000-column picture, from the page's own input or
-	// pointermove event to the end of the next frame.
+	// pointermove event to its handlers done (the output) and to the end of
+	// the next frame; and the same keystroke in the bare page's field.
 	const edit = () => {
 		const w = window.bench;
-		for (const type of ['input', 'pointermove'])
+		for (const type of ['input', 'pointermove']) {
 			document.addEventListener(type, () => {
 				w.start = performance.now();
-				w.done();
 			}, true);
+			// Told after the page's own handlers, on the field or the preview.
+			document.addEventListener(type, w.done);
+		}
 	};
 	const line = 'The quick brown fox jumps over the lazy dog, 0123456789. '.repeat(4).slice(0, 200);
-	for (const [job, font] of [['keystroke, 6x10', '6x10'], ['keystroke, DejaVu Sans 10', 'system']]) {
-		const page = await open(browser, 'dbpix');
-		await page.select('#font', font);
+	for (const [job, font] of [['keystroke, 6x10', '6x10'], ['keystroke, DejaVu Sans 10', 'system'], ['keystroke, a bare field', null]]) {
+		const page = await open(browser, font ? 'dbpix' : 'bare');
+		if (font)
+			await page.select('#font', font);
 		await page.type('#text', line);
 		await page.evaluate(edit);
 		const n = await page.evaluate(() => window.bench.runs.length);
@@ -320,8 +330,8 @@ for (const kind of kinds) {
 			await key(n + 2 * k + 1, () => page.keyboard.press('Backspace'));
 			await key(n + 2 * k + 2, () => page.keyboard.type(String(k % 10)));
 		}
-		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
-		console.log(`${job.padEnd(26)}${''.padStart(34)}${stat(got)}`);
+		const got = (await page.evaluate(() => window.bench.runs)).slice(n);
+		console.log(`${job.padEnd(26)}${stat(got.map((r) => r.output))}${''.padStart(17)}${stat(got.map((r) => r.frame))}`);
 		await page.close();
 	}
 	{
@@ -348,8 +358,8 @@ for (const kind of kinds) {
 			await shown;
 		}
 		await page.mouse.up();
-		const got = (await page.evaluate(() => window.bench.runs)).slice(n).map((r) => r.frame);
-		console.log(`${'pencil stroke, 2000 wide'.padEnd(26)}${''.padStart(34)}${stat(got)}`);
+		const got = (await page.evaluate(() => window.bench.runs)).slice(n);
+		console.log(`${'pencil stroke, 2000 wide'.padEnd(26)}${stat(got.map((r) => r.output))}${''.padStart(17)}${stat(got.map((r) => r.frame))}`);
 		await page.close();
 	}
 	await browser.close();
@@ -360,4 +370,4 @@ if (compiles.length)
 const kib = (f) => `${fs.statSync(f).size} bytes (${(fs.statSync(f).size / 1024).toFixed(1)} KiB)`;
 console.log(`page: ${kib(pagefile)}`);
 console.log(`module, dbpix.wasm: ${kib(path.join(build, 'dbpix.wasm'))}`);
-console.log(`runs of each: ${runs}, in ${pairs} pairs of pages, after ${warmups} in each; ${os.cpus().length} x ${os.cpus()[0].model}`);
+console.log(`runs of each: ${runs}, in ${sets} sets of pages, after ${warmups} in each; ${os.cpus().length} x ${os.cpus()[0].model}`);
