@@ -187,7 +187,7 @@ function watch(which) {
 			// A load has ended: dbpix's listing and preview on the page, the
 			// bare page's picture drawn.
 			new MutationObserver(w.done).observe(document.documentElement, { attributes: true, attributeFilter: ['data-loads'] });
-		} else if (which === 'image2cpp') {
+		} else {
 			// The picture's canvas added, drawn by placeImage: its code asked for at once.
 			new MutationObserver((ms) => {
 				if (w.start && ms.some((m) => m.addedNodes.length)) {
@@ -266,7 +266,7 @@ for (const kind of kinds) {
 		const file = path.join(work, name);
 		const a = [], b = [], c = [];
 		for (let set = 0; set < sets; set++) {
-			// Opened and run in turn, dbpix before image2cpp in every other pair.
+			// Opened and run in turn, dbpix before image2cpp in every other set.
 			const order = [['dbpix', a], ...(peer ? [['image2cpp', b]] : []), ['bare', c]];
 			if (set % 2)
 				order.reverse();
