@@ -41,7 +41,7 @@ const peers = process.env.DBPIX_PEERS ?? fileURLToPath(new URL('../../shared/pee
 const peerfile = path.join(peers, 'image2cpp', 'index.html');
 const peer = fs.existsSync(peerfile);
 const bare = fileURLToPath(new URL('bare.html', import.meta.url)); // the browser's own part: the floor
-const runs = 40, sets = 8, warmups = 2, starts = 10; // runs of a job in all, the sets of pages they are shared by, and the runs not counted in each
+const runs = 40, sets = 8, warmups = 2, starts = 20; // runs of a job in all, the sets of pages they are shared by, the runs not counted in each, and the opens of each page timed
 const wait = 30000; // ms for any one thing to happen
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dbpix-bench-'));

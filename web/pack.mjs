@@ -2,8 +2,11 @@
 // style sheet, the ES modules from view/ui.mjs down and the WebAssembly module
 // (in base64) into page.html, so that it needs nothing beside it.
 //
-// Each module becomes a function whose result is its exports, run once
-// before the modules that import it. The modules keep to what this reads:
+// Each module becomes a block of its own, run once before the modules that
+// import it, that leaves its exports in an object named for it. A block and
+// not a function: Firefox skims a function's body when the script is
+// compiled and parses it again when it is called, which cost the page's
+// start 5 ms. The modules keep to what this reads:
 // `import { a, b as c } from './x.mjs';` lines (or '../part/x.mjs', a
 // module of another folder) and `export` before a
 // function, class, const or let.
@@ -44,7 +47,7 @@ function add(file) {
 	});
 	if (/^\s*(import|export)\b/m.test(src))
 		fail(`${file}: an import or export this does not read`);
-	parts.push(`const ${name} = (() => {\n${head.join('\n')}\n${src}\nreturn { ${names.join(', ')} };\n})();`);
+	parts.push(`let ${name};\n{\n${head.join('\n')}\n${src}\n${name} = { ${names.join(', ')} };\n}`);
 	return name;
 }
 
